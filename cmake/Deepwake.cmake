@@ -1,0 +1,42 @@
+# Shared build helpers: warnings on our own code, module libraries, test executables.
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(glm REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(fmt REQUIRED)
+find_package(nlohmann_json REQUIRED)
+
+set(DW_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+
+function(dw_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# dw_module(NAME SOURCES... [DEPS ...]): a static library of one engine module or game subsystem.
+# Every module is linked whole (see dw_link_modules) because components register themselves from
+# static initialisers in their own source files.
+function(dw_module name)
+    cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${M_SOURCES})
+    target_include_directories(${name} PUBLIC ${DW_ROOT})
+    target_link_libraries(${name} PUBLIC ${M_DEPS})
+    dw_warnings(${name})
+endfunction()
+
+# Links module libraries whole, so that no self-registering component is dropped by the linker.
+function(dw_link_modules target)
+    foreach(lib ${ARGN})
+        target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    endforeach()
+endfunction()
+
+# dw_test(NAME SOURCES... MODULES ...): one GoogleTest executable registered with ctest.
+function(dw_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;MODULES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    dw_warnings(${name})
+    dw_link_modules(${name} ${T_MODULES})
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,126 @@
+#pragma once
+// Component: one piece of behaviour or data on a scene object. Every hook is optional: the
+// runtime calls update, fixedUpdate, lateUpdate and onGui only on classes that override them.
+// Hooks must be public so the runtime can see which ones a class overrides.
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+
+namespace dw {
+
+class SceneObject;
+class Transform;
+class Runtime;
+class Time;
+class Random;
+class Collider;
+class Gui;
+struct ControllerHit;
+struct PointerEvent;
+
+/// The per-frame hooks the runtime dispatches from lists.
+enum HookBit : std::uint32_t {
+    kHookUpdate = 1u << 0,
+    kHookFixedUpdate = 1u << 1,
+    kHookLateUpdate = 1u << 2,
+    kHookOnGui = 1u << 3,
+};
+inline constexpr int kHookListCount = 4;
+
+class Component : public Lifetime {
+public:
+    Component() = default;
+    virtual ~Component();
+
+    // Lifecycle, in the order the runtime calls them.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onGui(Gui&) {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    // Events.
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onControllerColliderHit(const ControllerHit&) {}
+    virtual void onPointerDown(const PointerEvent&) {}
+    virtual void onPointerUp(const PointerEvent&) {}
+    /// The application lost focus or went to the background (true), or came back (false).
+    virtual void onApplicationPause(bool /*paused*/) {}
+
+    [[nodiscard]] SceneObject& object() const noexcept { return *object_; }
+    [[nodiscard]] Transform& transform() const noexcept;
+    [[nodiscard]] Runtime& runtime() const noexcept;
+    [[nodiscard]] const Time& time() const noexcept;
+    [[nodiscard]] Random& random() const noexcept;
+
+    [[nodiscard]] bool enabled() const noexcept { return enabled_; }
+    void setEnabled(bool enabled);
+    /// Enabled, and its object active in the hierarchy.
+    [[nodiscard]] bool isActiveAndEnabled() const noexcept;
+    [[nodiscard]] bool hasStarted() const noexcept { return started_; }
+
+    /// The registered type name (or the C++ type name when unregistered).
+    [[nodiscard]] std::string typeName() const;
+
+    template <class T>
+    T* getComponent() const;
+
+    // Routines: C++20 coroutines owned by this component. They run on while it is disabled and
+    // end, without running further, when its object is deactivated or destroyed.
+    RoutineHandle startRoutine(Routine routine, std::string name = {});
+    void stopRoutine(std::string_view name);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+    [[nodiscard]] bool isRoutineRunning(std::string_view name) const;
+
+    // Timers in game time, owned like routines. A name lets cancelInvoke find them.
+    void invoke(std::function<void()> fn, float delay, std::string name = {});
+    void invokeRepeating(std::function<void()> fn, float delay, float period, std::string name = {});
+    void cancelInvoke();
+    void cancelInvoke(std::string_view name);
+    [[nodiscard]] bool isInvoking(std::string_view name) const;
+
+private:
+    friend class SceneObject;
+    friend class Runtime;
+    friend class RoutineScheduler;
+
+    SceneObject* object_ = nullptr;
+    std::uint32_t hooks_ = 0;
+    std::uint32_t hookIndex_[kHookListCount] = {};
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enableNotified_ = false;  // onEnable called and not yet matched by onDisable
+    bool destroyed_ = false;
+    RoutineState* routines_ = nullptr;  // intrusive list of the routines it owns
+};
+
+/// Names a component type for logs, the report and the inspector (the registry calls it).
+void setComponentTypeName(const std::type_info& type, std::string name);
+
+/// Which per-frame hooks `T` overrides (checked at compile time).
+template <class T>
+constexpr std::uint32_t hookMaskOf() {
+    std::uint32_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::onGui), void (Component::*)(Gui&)>) m |= kHookOnGui;
+    return m;
+}
+
+}  // namespace dw

@@ -1,0 +1,578 @@
+#include "engine/core/Runtime.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dw {
+
+Runtime::Runtime() = default;
+
+Runtime::~Runtime() {
+    shutdown();
+    // Services go in the reverse order of their making: later ones may lean on earlier ones.
+    while (!services_.empty()) services_.pop_back();
+}
+
+void Runtime::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    runPhase(Phase::Quit);
+    for (SceneObject* root : rootObjects()) destroyNow(*root);
+    pendingDestroys_.clear();
+    eraseDead();
+    compactHooks();
+    mainQueue_->close();
+}
+
+// --- The frame -------------------------------------------------------------------------------
+
+void Runtime::step(float dt) {
+    beginFrame(dt);
+    runPhase(Phase::Input);                 // 1
+    mainQueue_->drain();                    // 2
+    runFixedSteps();                        // 3
+    runPhase(Phase::Pointer);               // 4
+    runStarts();                            // 5
+    runHook(0, &Component::update);
+    routines_.resumeFrame();                // 6
+    runHook(2, &Component::lateUpdate);     // 7
+    runPhase(Phase::Animate);               // 8
+    runPhase(Phase::Render);                // 9
+    endOfFrame();                           // 10
+}
+
+void Runtime::beginFrame(float dt) {
+    if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
+    Time& t = time_;
+    t.frameCount_ += 1;
+    t.unscaledDeltaTime_ = dt;
+    t.unscaledTime_ += dt;
+    t.realtime_ += dt;
+    t.deltaTime_ = std::min(dt, Time::kMaximumDeltaTime) * t.timeScale_;
+    t.time_ += t.deltaTime_;
+    t.accumulator_ += t.deltaTime_;
+}
+
+void Runtime::runPhase(Phase phase) {
+    // Index loop: a handler may add handlers.
+    for (std::size_t i = 0; i < phaseHandlers_.size(); ++i) {
+        if (phaseHandlers_[i].phase != phase || !phaseHandlers_[i].fn) continue;
+        auto fn = phaseHandlers_[i].fn;  // a handler may remove itself
+        fn();
+    }
+}
+
+void Runtime::runFixedSteps() {
+    // A small tolerance keeps a frame of exactly one fixed step from losing it to rounding.
+    constexpr float kTolerance = 1e-6f;
+    Time& t = time_;
+    while (t.accumulator_ + kTolerance >= t.fixedDeltaTime_) {
+        t.accumulator_ -= t.fixedDeltaTime_;
+        t.fixedTime_ += t.fixedDeltaTime_;
+        t.inFixedStep_ = true;
+        runHook(1, &Component::fixedUpdate);
+        routines_.resumeFixed();
+        runPhase(Phase::FixedStep);
+        t.inFixedStep_ = false;
+    }
+    if (t.accumulator_ < 0.0f) t.accumulator_ = 0.0f;
+}
+
+void Runtime::runStarts() {
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when enabled
+        c->started_ = true;
+        c->start();
+    }
+    pendingStart_.clear();
+}
+
+void Runtime::runHook(int list, void (Component::*hook)()) {
+    auto& hooks = hooks_[list];
+    // Index loop: an update may add components (they start next frame).
+    for (std::size_t i = 0; i < hooks.size(); ++i) {
+        Component* c = hooks[i];
+        if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) (c->*hook)();
+    }
+}
+
+void Runtime::callOnGui(Gui& gui) {
+    auto& hooks = hooks_[3];
+    for (std::size_t i = 0; i < hooks.size(); ++i) {
+        Component* c = hooks[i];
+        if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->onGui(gui);
+    }
+}
+
+void Runtime::endOfFrame() {
+    processDestroys(false);
+    if (pendingScene_ >= 0) {
+        int index = pendingScene_;
+        pendingScene_ = -1;
+        const Scene* scene = scenes_.at(index);
+        std::string error;
+        if (scene && !scene->prepare(error)) {
+            sceneError_ = error;
+            Log::error("Scene \"{}\" was not loaded: {}", scene->name(), error);
+        } else {
+            unloadScene();
+            eraseDead();
+            buildScene(index);
+        }
+    }
+    eraseDead();
+    compactHooks();
+    runPhase(Phase::EndOfFrame);
+}
+
+void Runtime::notifyApplicationPause(bool paused) {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject& o = *objects_[i];
+        if (!o.activeInHierarchy_) continue;
+        for (std::size_t k = 0; k < o.components_.size(); ++k) {
+            Component& c = *o.components_[k];
+            if (c.enableNotified_ && !c.destroyed_) c.onApplicationPause(paused);
+        }
+    }
+}
+
+int Runtime::addPhaseHandler(Phase phase, int order, std::function<void()> fn) {
+    int id = nextPhaseHandlerId_++;
+    PhaseHandler h{phase, order, id, std::move(fn)};
+    auto at = std::upper_bound(phaseHandlers_.begin(), phaseHandlers_.end(), h, [](const auto& a, const auto& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+    phaseHandlers_.insert(at, std::move(h));
+    return id;
+}
+
+void Runtime::removePhaseHandler(int id) {
+    for (auto& h : phaseHandlers_) {
+        if (h.id == id) h.fn = nullptr;  // erased lazily: a phase may be running
+    }
+}
+
+// --- Objects ---------------------------------------------------------------------------------
+
+SceneObject& Runtime::createObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& o = *objects_.back();
+    if (parent) {
+        o.transform_.parent_ = parent;
+        parent->children_.push_back(&o.transform_);
+    }
+    if (buildDepth_ > 0) {
+        building_.push_back(&o);
+    } else {
+        o.live_ = true;
+        refreshActive(o);
+    }
+    return o;
+}
+
+SceneObject* Runtime::instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
+    beginBuild();
+    SceneObject* root = t.build(*this, parent);
+    if (!root) {
+        endBuild(false);
+        Log::error("Template \"{}\" could not be instantiated", t.name());
+        return nullptr;
+    }
+    root->transform().setPositionAndRotation(position, rotation);
+    endBuild(true);
+    return root;
+}
+
+SceneObject* Runtime::instantiate(const TemplateRef& t, Vec3 position, Quat rotation, Transform* parent) {
+    if (!t) {
+        Log::error("Instantiate called with no template");
+        return nullptr;
+    }
+    return instantiate(*t, position, rotation, parent);
+}
+
+void Runtime::destroy(SceneObject& object, float delay) {
+    if (object.destroyed_) return;
+    if (!(delay > 0.0f)) delay = 0.0f;
+    if (delay == 0.0f) object.destroying_ = true;
+    pendingDestroys_.push_back({Ref<SceneObject>(object), {}, time_.frameTime() + delay});
+}
+
+void Runtime::destroy(Component& component, float delay) {
+    if (component.destroyed_) return;
+    if (!(delay > 0.0f)) delay = 0.0f;
+    pendingDestroys_.push_back({{}, Ref<Component>(component), time_.frameTime() + delay});
+}
+
+void Runtime::keepAcrossLoads(SceneObject& object) {
+    SceneObject& root = object.transform().root().object();
+    if (&root != &object) Log::warning("{}: kept across loads with its whole tree from {}", object.name(), root.name());
+    root.kept_ = true;
+}
+
+SceneObject* Runtime::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_) {
+        if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Runtime::findObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_) {
+        if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    }
+    return out;
+}
+
+SceneObject* Runtime::find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') == std::string_view::npos) {
+        for (const auto& o : objects_) {
+            if (o->activeInHierarchy_ && o->name_ == nameOrPath) return o.get();
+        }
+        return nullptr;
+    }
+    std::string_view path = nameOrPath;
+    while (path.starts_with('/')) path.remove_prefix(1);
+    std::size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (const auto& o : objects_) {
+        if (o->destroyed_ || o->transform_.parent_ || o->name_ != rootName) continue;
+        if (rest.empty()) return o.get();
+        if (Transform* t = o->transform_.find(rest)) return &t->object();
+    }
+    return nullptr;
+}
+
+SceneObject* Runtime::findIncludingInactive(std::string_view name) const {
+    for (const auto& o : objects_) {
+        if (!o->destroyed_ && o->live_ && o->name_ == name) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Runtime::rootObjects() const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_) {
+        if (!o->destroyed_ && !o->transform_.parent_) out.push_back(o.get());
+    }
+    return out;
+}
+
+// --- Scenes ----------------------------------------------------------------------------------
+
+void Runtime::loadScene(int index) {
+    if (!scenes_.at(index)) {
+        Log::error("Scene {} is not in the scene list ({} scenes)", index, scenes_.size());
+        return;
+    }
+    pendingScene_ = index;
+}
+
+void Runtime::loadScene(std::string_view name) {
+    int index = scenes_.indexOf(name);
+    if (index < 0) {
+        Log::error("Scene \"{}\" is not in the scene list", name);
+        return;
+    }
+    pendingScene_ = index;
+}
+
+bool Runtime::loadSceneNow(int index) {
+    const Scene* scene = scenes_.at(index);
+    if (!scene) {
+        Log::error("Scene {} is not in the scene list ({} scenes)", index, scenes_.size());
+        return false;
+    }
+    std::string error;
+    if (!scene->prepare(error)) {
+        sceneError_ = error;
+        Log::error("Scene \"{}\" was not loaded: {}", scene->name(), error);
+        return false;
+    }
+    unloadScene();
+    eraseDead();
+    bool ok = buildScene(index);
+    compactHooks();
+    return ok;
+}
+
+void Runtime::unloadScene() {
+    for (SceneObject* root : rootObjects()) {
+        if (!root->kept_) destroyNow(*root);
+    }
+}
+
+bool Runtime::buildScene(int index) {
+    const Scene* scene = scenes_.at(index);
+    beginBuild();
+    std::string error;
+    bool ok = scene->build(*this, error);
+    if (!ok) {
+        endBuild(false);
+        sceneError_ = error;
+        sceneIndex_ = -1;
+        sceneName_.clear();
+        Log::error("Scene \"{}\" failed to load: {}", scene->name(), error);
+        return false;
+    }
+    sceneIndex_ = index;
+    sceneName_ = scene->name();
+    sceneError_.clear();
+    endBuild(true);
+    return true;
+}
+
+// --- Build scopes ----------------------------------------------------------------------------
+
+void Runtime::beginBuild() { ++buildDepth_; }
+
+void Runtime::endBuild(bool commit) {
+    if (buildDepth_ == 0) return;
+    if (!commit) {
+        // Throw the cancelled part away: nothing in it was ever awoken.
+        for (auto it = building_.rbegin(); it != building_.rend(); ++it) {
+            SceneObject* o = *it;
+            o->live_ = true;  // lets destroyNow treat it as any object
+            if (!o->destroyed_) destroyNow(*o);
+        }
+        building_.clear();
+        --buildDepth_;
+        eraseDead();
+        return;
+    }
+    if (--buildDepth_ > 0) return;
+
+    std::vector<SceneObject*> built;
+    built.swap(building_);
+    for (SceneObject* o : built) o->live_ = true;
+    for (SceneObject* o : built) {
+        bool active = true;
+        for (const Transform* t = &o->transform_; t; t = t->parent_) {
+            const SceneObject& a = t->object();
+            if (!a.live_ || !a.activeSelf_ || a.destroyed_) {
+                active = false;
+                break;
+            }
+        }
+        o->activeInHierarchy_ = active;
+    }
+    // Every new component is awoken before any is enabled, so awake can find its neighbours.
+    for (SceneObject* o : built) {
+        for (std::size_t k = 0; k < o->components_.size() && o->activeInHierarchy_; ++k) {
+            Component& c = *o->components_[k];
+            if (c.awoken_ || c.destroyed_) continue;
+            c.awoken_ = true;
+            c.awake();
+        }
+    }
+    for (SceneObject* o : built) {
+        for (std::size_t k = 0; k < o->components_.size() && o->activeInHierarchy_; ++k) {
+            Component& c = *o->components_[k];
+            if (c.awoken_ && c.enabled_ && !c.destroyed_) enableComponent(c);
+        }
+    }
+}
+
+// --- Lifecycle bookkeeping -------------------------------------------------------------------
+
+void Runtime::componentAttached(Component& c) {
+    for (int i = 0; i < kHookListCount; ++i) {
+        if (c.hooks_ & (1u << i)) {
+            c.hookIndex_[i] = static_cast<std::uint32_t>(hooks_[i].size());
+            hooks_[i].push_back(&c);
+        }
+    }
+    SceneObject& o = *c.object_;
+    if (!o.live_ || !o.activeInHierarchy_) return;  // woken when its object becomes active
+    c.awoken_ = true;
+    c.awake();
+    if (c.enabled_ && o.activeInHierarchy_ && !c.destroyed_) enableComponent(c);
+}
+
+void Runtime::refreshActive(SceneObject& o) {
+    Transform* parent = o.transform_.parent_;
+    bool parentActive = parent ? parent->object().activeInHierarchy_ : true;
+    bool now = o.live_ && !o.destroyed_ && o.activeSelf_ && parentActive;
+    if (now == o.activeInHierarchy_) return;
+    if (now) {
+        std::vector<SceneObject*> woke;
+        activateTree(o, true, woke);
+    } else {
+        deactivateTree(o, false);
+    }
+}
+
+void Runtime::activateTree(SceneObject& o, bool parentActive, std::vector<SceneObject*>& woke) {
+    bool now = o.live_ && !o.destroyed_ && o.activeSelf_ && parentActive;
+    if (now == o.activeInHierarchy_) return;  // children follow their parent: nothing below changes
+    o.activeInHierarchy_ = true;
+    for (std::size_t k = 0; k < o.components_.size() && o.activeInHierarchy_; ++k) {
+        Component& c = *o.components_[k];
+        if (c.awoken_ || c.destroyed_) continue;
+        c.awoken_ = true;
+        c.awake();
+    }
+    for (std::size_t k = 0; k < o.components_.size() && o.activeInHierarchy_; ++k) {
+        Component& c = *o.components_[k];
+        if (c.enabled_ && !c.destroyed_) enableComponent(c);
+    }
+    woke.push_back(&o);
+    for (std::size_t i = 0; i < o.transform_.children_.size() && o.activeInHierarchy_; ++i) {
+        activateTree(o.transform_.children_[i]->object(), true, woke);
+    }
+}
+
+void Runtime::deactivateTree(SceneObject& o, bool parentActive) {
+    bool now = o.live_ && !o.destroyed_ && o.activeSelf_ && parentActive;
+    if (now == o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = false;
+    for (std::size_t k = 0; k < o.components_.size(); ++k) disableComponent(*o.components_[k]);
+    // Routines end with their object's activity.
+    for (std::size_t k = 0; k < o.components_.size(); ++k) routines_.stopAll(*o.components_[k]);
+    for (std::size_t i = 0; i < o.transform_.children_.size(); ++i) {
+        deactivateTree(o.transform_.children_[i]->object(), false);
+    }
+}
+
+void Runtime::enableComponent(Component& c) {
+    if (c.enableNotified_ || c.destroyed_) return;
+    c.enableNotified_ = true;
+    c.onEnable();
+    if (!c.started_) queueStart(c);
+}
+
+void Runtime::disableComponent(Component& c) {
+    if (!c.enableNotified_) return;
+    c.enableNotified_ = false;
+    c.onDisable();
+}
+
+void Runtime::queueStart(Component& c) {
+    if (c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStart_.push_back(&c);
+}
+
+void Runtime::unlistComponent(Component& c) {
+    for (int i = 0; i < kHookListCount; ++i) {
+        if (c.hooks_ & (1u << i)) {
+            hooks_[i][c.hookIndex_[i]] = nullptr;
+            hooksDirty_ = true;
+        }
+    }
+    if (c.startQueued_) {
+        std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+        c.startQueued_ = false;
+    }
+}
+
+void Runtime::processDestroys(bool all) {
+    // Destroy handlers may ask for more destroys; those due now are done in the same frame.
+    for (int round = 0; round < 64 && !pendingDestroys_.empty(); ++round) {
+        float now = time_.frameTime();
+        std::vector<PendingDestroy> due;
+        auto split = std::stable_partition(pendingDestroys_.begin(), pendingDestroys_.end(),
+                                           [&](const PendingDestroy& d) { return !all && d.due > now; });
+        due.assign(std::make_move_iterator(split), std::make_move_iterator(pendingDestroys_.end()));
+        pendingDestroys_.erase(split, pendingDestroys_.end());
+        if (due.empty()) return;
+        for (PendingDestroy& d : due) {
+            if (SceneObject* o = d.object.get()) destroyNow(*o);
+            if (Component* c = d.component.get()) destroyComponentNow(*c);
+        }
+    }
+}
+
+void Runtime::destroyNow(SceneObject& root) {
+    if (root.destroyed_) return;
+    std::vector<SceneObject*> tree;
+    tree.push_back(&root);
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        for (Transform* child : tree[i]->transform_.children_) tree.push_back(&child->object());
+    }
+    for (SceneObject* o : tree) {
+        o->destroying_ = true;
+        for (auto& c : o->components_) disableComponent(*c);
+    }
+    for (SceneObject* o : tree) {
+        for (std::size_t k = 0; k < o->components_.size(); ++k) {
+            Component& c = *o->components_[k];
+            routines_.stopAll(c);
+            if (c.awoken_ && !c.destroyed_) c.onDestroy();
+        }
+    }
+    for (SceneObject* o : tree) {
+        for (auto& c : o->components_) {
+            if (!c->destroyed_) unlistComponent(*c);
+            c->destroyed_ = true;
+            routines_.stopAll(*c);  // in case onDestroy started one
+            c->expireLifetime();
+        }
+        o->activeInHierarchy_ = false;
+        o->destroyed_ = true;
+        o->expire();
+    }
+    if (Transform* parent = root.transform_.parent_) {
+        auto& siblings = parent->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform_), siblings.end());
+        root.transform_.parent_ = nullptr;
+    }
+    deadObjects_ = true;
+}
+
+void Runtime::destroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    disableComponent(c);
+    routines_.stopAll(c);
+    if (c.awoken_) c.onDestroy();
+    unlistComponent(c);
+    c.destroyed_ = true;
+    routines_.stopAll(c);
+    c.expireLifetime();
+    SceneObject& o = *c.object_;
+    auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != o.components_.end()) {
+        std::unique_ptr<Component> gone = std::move(*it);
+        o.components_.erase(it);
+    }
+}
+
+void Runtime::eraseDead() {
+    if (!deadObjects_) return;
+    deadObjects_ = false;
+    // Freed in one go, children and parents together, after every destroy handler has run.
+    std::vector<std::unique_ptr<SceneObject>> dead;
+    auto split = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !o->destroyed_; });
+    dead.assign(std::make_move_iterator(split), std::make_move_iterator(objects_.end()));
+    objects_.erase(split, objects_.end());
+    for (auto& o : dead) {
+        o->transform_.children_.clear();
+        o->transform_.parent_ = nullptr;
+    }
+    dead.clear();
+}
+
+void Runtime::compactHooks() {
+    std::erase_if(phaseHandlers_, [](const PhaseHandler& h) { return !h.fn; });
+    if (!hooksDirty_) return;
+    hooksDirty_ = false;
+    for (int i = 0; i < kHookListCount; ++i) {
+        auto& list = hooks_[i];
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[r]->hookIndex_[i] = static_cast<std::uint32_t>(w);
+            list[w++] = list[r];
+        }
+        list.resize(w);
+    }
+}
+
+}  // namespace dw
