@@ -8,27 +8,27 @@ find_package(fmt REQUIRED)
 find_package(nlohmann_json REQUIRED)
 
 set(DW_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 function(dw_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# dw_module(NAME SOURCES... [DEPS ...]): a static library of one engine module or game subsystem.
-# Every module is linked whole (see dw_link_modules) because components register themselves from
-# static initialisers in their own source files.
+# dw_module(NAME SOURCES... [DEPS ...]): the library of one engine module or game subsystem.
+# Modules are shared libraries: components register themselves from static initialisers in their
+# own source files, and a shared library keeps (and initialises) every one of them.
 function(dw_module name)
     cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
-    add_library(${name} STATIC ${M_SOURCES})
+    add_library(${name} SHARED ${M_SOURCES})
     target_include_directories(${name} PUBLIC ${DW_ROOT})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
     dw_warnings(${name})
 endfunction()
 
-# Links module libraries whole, so that no self-registering component is dropped by the linker.
+# Links module libraries into an executable, keeping each even when nothing names its symbols.
 function(dw_link_modules target)
-    foreach(lib ${ARGN})
-        target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-    endforeach()
+    target_link_libraries(${target} PRIVATE ${ARGN})
+    target_link_options(${target} PRIVATE -Wl,--no-as-needed)
 endfunction()
 
 # dw_test(NAME SOURCES... MODULES ...): one GoogleTest executable registered with ctest.
