@@ -1,0 +1,84 @@
+#pragma once
+// SettingsFile: the SQLite file behind the stored settings. It opens the file (WAL journal),
+// reads its rows, writes one batch of changes per transaction, and moves a damaged file aside.
+// It decides nothing about retries or logging; Settings does.
+//
+// The table is `settings(key TEXT PRIMARY KEY, value)` with no column affinity, so an int is
+// stored as INTEGER and a string as TEXT and each reads back as what it was.
+
+#include "engine/settings/SettingValue.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dw {
+
+class SettingsFile {
+public:
+    enum class Access {
+        Writable,     // open for writing
+        ReadOnly,     // the rows could be read but the file cannot be written now
+        Unavailable,  // nothing could be read; the file cannot be written now
+    };
+    struct OpenReport {
+        Access access = Access::Unavailable;
+        std::vector<SettingEntry> rows;
+        /// Where a damaged or unreadable file was moved; empty if nothing was moved.
+        std::filesystem::path movedAsideTo;
+        /// Why the file was moved aside.
+        std::string damage;
+        /// Why the file cannot be written (Access other than Writable).
+        std::string problem;
+    };
+
+    explicit SettingsFile(std::filesystem::path path);
+    ~SettingsFile();
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
+
+    /// Opens the file for writing (making its folder and the file if missing) and reads every
+    /// row. A damaged file is moved aside and a fresh one made in its place.
+    OpenReport open();
+    void close() noexcept;
+    [[nodiscard]] bool isOpen() const noexcept { return db_ != nullptr; }
+    [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
+
+    // One transaction: beginWrite, any number of writes, endWrite. After any false the
+    // transaction is rolled back and the file closed; lastError() says why.
+    bool beginWrite(bool eraseEverything);
+    bool writeInt(std::string_view key, int value);
+    bool writeString(std::string_view key, std::string_view value);
+    bool erase(std::string_view key);
+    bool endWrite();
+    [[nodiscard]] const std::string& lastError() const noexcept { return error_; }
+
+private:
+    enum class Failure { None, Damaged, Inaccessible };
+
+    Failure openWritable(std::vector<SettingEntry>& rows);
+    Failure openReadOnly(std::vector<SettingEntry>& rows);
+    Failure check(sqlite3* db);
+    Failure readRows(sqlite3* db, std::vector<SettingEntry>& rows);
+    Failure prepareWrites();
+    Failure fail(sqlite3* db, int rc, std::string_view what);
+    bool moveAside(std::filesystem::path& movedTo);
+    bool runStep(sqlite3_stmt* statement, std::string_view what);
+    void abandonWrite() noexcept;
+
+    std::filesystem::path path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    sqlite3_stmt* eraseAll_ = nullptr;
+    std::string error_;
+};
+
+}  // namespace dw
