@@ -1,0 +1,88 @@
+#include "app/automation/InputScript.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+
+#include <gtest/gtest.h>
+
+namespace dw {
+namespace {
+
+TEST(InputScript, MalformedScriptsNameTheEvent) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"not json", "not valid JSON"},
+        {"{}", "needs {\"events\""},
+        {R"({"events": [{"key_down": 32}]})", "event 0: \"frame\" must be"},
+        {R"({"events": [{"frame": 0, "key_down": 32}]})", "event 0: \"frame\" must be"},
+        {R"({"events": [{"frame": 1, "key_down": 32}, {"frame": 2, "key_down": 99999}]})", "event 1: \"key_down\" needs a key"},
+        {R"({"events": [{"frame": 1, "fly": true}]})", "event 0: unknown action \"fly\""},
+        {R"({"events": [{"frame": 1}]})", "event 0: no action"},
+        {R"({"events": [{"frame": 1, "key_down": 32, "key_up": 32}]})", "event 0: more than one action"},
+        {R"({"events": [{"frame": 1, "axis": {"name": "Horizontal"}}]})", "event 0: \"axis\" needs"},
+        {R"({"events": [{"frame": 1, "click": ""}]})", "event 0: \"click\" needs an object name"},
+        {R"({"events": [{"frame": 1, "teleport": {"object": "Player"}}]})", "event 0: \"teleport\" needs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(InputScript, EventsApplyAtTheStartOfTheirFrame) {
+    std::string error;
+    auto script = InputScript::parse(R"({"events": [
+        {"frame": 3, "key_down": 32},
+        {"frame": 2, "axis": {"name": "Horizontal", "value": -0.5}},
+        {"frame": 4, "key_up": 32},
+        {"frame": 4, "button_down": "Fire1"},
+        {"frame": 5, "teleport": {"object": "Player", "to": "SpawnPoint"}},
+        {"frame": 5, "teleport": {"object": "Ghost", "to": "SpawnPoint"}}
+    ]})", error);
+    ASSERT_TRUE(script) << error;
+    Runtime rt;
+    Input& in = rt.service<Input>();
+    rt.createObject("Player");
+    SceneObject& spawn = rt.createObject("SpawnPoint");
+    spawn.transform().setPosition({4, 5, 6});
+    spawn.setActive(false);  // a teleport target may be inactive
+
+    struct Watch : Component {
+        std::vector<std::string> seen;
+        void update() override {
+            Input& in = object().runtime().service<Input>();
+            auto f = object().runtime().time().frameCount();
+            if (in.getKeyDown(32)) seen.push_back("jump-down@" + std::to_string(f));
+            if (in.getKeyUp(32)) seen.push_back("jump-up@" + std::to_string(f));
+            if (in.getButtonDown("Fire1")) seen.push_back("fire@" + std::to_string(f));
+        }
+    };
+    Watch& w = rt.createObject("W").addComponent<Watch>();
+    script->install(rt, nullptr);
+    Log::clear();
+    for (int i = 0; i < 5; ++i) rt.step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), -0.5f);  // held until changed
+    EXPECT_EQ(w.seen, (std::vector<std::string>{"jump-down@3", "jump-up@4", "fire@4"}));
+    EXPECT_EQ(rt.find("Player")->transform().position(), Vec3(4, 5, 6));
+    EXPECT_TRUE(Log::contains("teleport of \"Ghost\" to \"SpawnPoint\" skipped"));
+}
+
+TEST(InputScript, PointerActionsGoToTheUi) {
+    std::string error;
+    auto script = InputScript::parse(R"({"events": [{"frame": 1, "click": "PlayButton"}]})", error);
+    ASSERT_TRUE(script);
+    Runtime rt;
+    std::string clicked;
+    script->install(rt, [&](Runtime&, ScriptEvent::Kind k, const std::string& o) {
+        if (k == ScriptEvent::Kind::Click) clicked = o;
+    });
+    rt.step(0.016f);
+    EXPECT_EQ(clicked, "PlayButton");
+}
+
+}  // namespace
+}  // namespace dw
