@@ -31,6 +31,8 @@ enum HookBit : std::uint32_t {
     kHookFixedUpdate = 1u << 1,
     kHookLateUpdate = 1u << 2,
     kHookOnGui = 1u << 3,
+    // Not a dispatch list: tells the UI which components take pointer events.
+    kHookPointer = 1u << 4,
 };
 inline constexpr int kHookListCount = 4;
 
@@ -70,6 +72,8 @@ public:
     /// Enabled, and its object active in the hierarchy.
     [[nodiscard]] bool isActiveAndEnabled() const noexcept;
     [[nodiscard]] bool hasStarted() const noexcept { return started_; }
+    /// The class overrides onPointerDown or onPointerUp (the UI routes pointer events to it).
+    [[nodiscard]] bool handlesPointer() const noexcept { return (hooks_ & kHookPointer) != 0; }
 
     /// The registered type name (or the C++ type name when unregistered).
     [[nodiscard]] std::string typeName() const;
@@ -120,6 +124,10 @@ constexpr std::uint32_t hookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::onGui), void (Component::*)(Gui&)>) m |= kHookOnGui;
+    using PointerHook = void (Component::*)(const PointerEvent&);
+    if constexpr (!std::is_same_v<decltype(&T::onPointerDown), PointerHook> ||
+                  !std::is_same_v<decltype(&T::onPointerUp), PointerHook>)
+        m |= kHookPointer;
     return m;
 }
 
