@@ -1,0 +1,161 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/Screen.h"
+
+#include <algorithm>
+#include <array>
+
+namespace dw {
+namespace {
+
+// The six planes of a view-projection's frustum (Gribb & Hartmann), pointing inwards.
+std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
+    Vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
+    Vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+    Vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
+    Vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+bool boxOutside(const std::array<Vec4, 6>& planes, const Bounds& b) {
+    Vec3 c = b.center(), e = b.extents();
+    for (const Vec4& p : planes) {
+        float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
+        if (glm::dot(Vec3(p), c) + p.w + r < 0.0f) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Renderer::Renderer(Runtime& runtime) : runtime_(runtime), backend_(std::make_unique<NullRenderBackend>()) {
+    phaseHandler_ = runtime_.addPhaseHandler(Phase::Render, kPhaseOrder, [this] { renderFrame(); });
+}
+
+Renderer::~Renderer() { runtime_.removePhaseHandler(phaseHandler_); }
+
+void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+}
+
+int Renderer::addOverlay(int order, std::function<void(FrameContext&)> draw) {
+    int id = nextOverlayId_++;
+    Overlay o{order, id, std::move(draw)};
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), o,
+                               [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+    overlays_.insert(at, std::move(o));
+    return id;
+}
+
+void Renderer::removeOverlay(int id) {
+    // Cleared, not erased: an overlay may remove itself while the overlays run.
+    for (Overlay& o : overlays_) {
+        if (o.id == id) o.draw = nullptr;
+    }
+}
+
+void Renderer::renderFrame() {
+    collect(frame_);
+    backend_->beginFrame(frame_.width, frame_.height);
+    for (const CameraPass& pass : frame_.passes) backend_->drawPass(pass);
+    FrameContext ctx{runtime_, *backend_, frame_.width, frame_.height};
+    for (std::size_t i = 0; i < overlays_.size(); ++i) {
+        if (auto draw = overlays_[i].draw) draw(ctx);
+    }
+    std::erase_if(overlays_, [](const Overlay& o) { return !o.draw; });
+    backend_->endFrame();
+}
+
+bool Renderer::drawable(const Mesh& mesh) {
+    std::string reason;
+    if (mesh.isValid(&reason)) return true;
+    auto [it, fresh] = reportedInvalid_.try_emplace(mesh.id(), mesh.version());
+    if (fresh || it->second != mesh.version()) {
+        it->second = mesh.version();
+        Log::error("Mesh \"{}\" is not drawn: {}", mesh.name(), reason);
+    }
+    return false;
+}
+
+void Renderer::collect(FrameDrawData& out) {
+    const Screen& screen = runtime_.service<Screen>();
+    out.width = screen.width();
+    out.height = screen.height();
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : runtime_.findObjectsOfType<Camera>()) {
+        if (c->enabled()) cameras.push_back(c);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    LightData light;
+    for (Light* l : runtime_.findObjectsOfType<Light>()) {
+        if (!l->enabled()) continue;
+        light = {true, glm::normalize(l->direction()), l->color, l->intensity};
+        break;
+    }
+
+    // Passes are reused from frame to frame so their vectors keep their capacity.
+    out.passes.resize(cameras.size());
+    for (std::size_t i = 0; i < cameras.size(); ++i) collectPass(*cameras[i], out.passes[i], light);
+}
+
+void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightData& light) {
+    const RenderSettings& settings = runtime_.service<RenderSettings>();
+    pass.viewport = camera.pixelRect();
+    pass.clearFlags = camera.clearFlags;
+    pass.clearColor = camera.backgroundColor;
+    pass.view = camera.viewMatrix();
+    pass.projection = camera.projectionMatrix();
+    pass.cameraPosition = camera.transform().position();
+    pass.ambient = settings.ambientLight;
+    pass.fog = settings.activeFog();
+    pass.light = light;
+    for (DrawBatch& b : pass.opaque) b.instances.clear();
+    std::size_t opaqueUsed = 0;
+    pass.transparent.clear();
+    batchIndex_.clear();
+
+    const auto planes = frustumPlanes(pass.projection * pass.view);
+    const Vec3 eye = pass.cameraPosition;
+    for (const auto& object : runtime_.objects()) {
+        if (!object->activeInHierarchy()) continue;
+        if ((camera.cullingMask & (1u << static_cast<unsigned>(object->layer()))) == 0) continue;
+        for (MeshRenderer* r : object->getComponents<MeshRenderer>()) {
+            if (!r->enabled() || !r->sharedMesh || !r->sharedMaterial) continue;
+            const Mesh& mesh = *r->sharedMesh;
+            if (mesh.triangleCount() == 0 || !drawable(mesh)) continue;
+            Mat4 world = object->transform().localToWorldMatrix();
+            Bounds box = mesh.bounds().transformed(world);
+            if (boxOutside(planes, box)) continue;
+            float distance = glm::length(box.center() - eye);
+            const Material& material = *r->sharedMaterial;
+            if (material.transparent) {
+                pass.transparent.push_back({&mesh, &material, {world}, distance});
+                continue;
+            }
+            auto [it, fresh] = batchIndex_.try_emplace(BatchKey{mesh.id(), material.id()}, opaqueUsed);
+            if (fresh) {
+                if (opaqueUsed == pass.opaque.size()) pass.opaque.emplace_back();
+                DrawBatch& b = pass.opaque[opaqueUsed++];
+                b.mesh = &mesh;
+                b.material = &material;
+                b.distance = 0.0f;
+            }
+            DrawBatch& b = pass.opaque[it->second];
+            b.instances.push_back(world);
+            b.distance = std::max(b.distance, distance);
+        }
+    }
+    pass.opaque.resize(opaqueUsed);
+    std::sort(pass.transparent.begin(), pass.transparent.end(),
+              [](const DrawBatch& a, const DrawBatch& b) { return a.distance > b.distance; });
+}
+
+}  // namespace dw

@@ -1,0 +1,90 @@
+#pragma once
+// Renderer: the scene render of the frame's Render phase. It collects, for every enabled camera
+// in order of depth, the visible mesh renderers into batches (same mesh and material: one
+// instanced draw), hands them to the back end, then runs the overlays (retained UI, GUI pass)
+// in order within the same frame.
+//
+// Made on first use as a service with the null back end; the platform's App installs the GL
+// back end once it has a GL context.
+
+#include "engine/core/Service.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderBackend.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace dw {
+
+class Runtime;
+
+/// What an overlay is given: the frame's back end and the drawable size in pixels.
+struct FrameContext {
+    Runtime& runtime;
+    RenderBackend& backend;
+    int width = 0;
+    int height = 0;
+};
+
+class Renderer final : public Service {
+public:
+    /// Order of the scene render in the Render phase: other Render-phase handlers that must
+    /// see the finished frame (screenshots) use a higher order.
+    static constexpr int kPhaseOrder = 0;
+
+    explicit Renderer(Runtime& runtime);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void setBackend(std::unique_ptr<RenderBackend> backend);
+    [[nodiscard]] RenderBackend& backend() noexcept { return *backend_; }
+
+    /// Runs `draw` after the cameras of every frame, lower `order` first. Returns an id.
+    int addOverlay(int order, std::function<void(FrameContext&)> draw);
+    void removeOverlay(int id);
+
+    /// The draw data of the last frame (tests, the inspector).
+    [[nodiscard]] const FrameDrawData& lastDrawData() const noexcept { return frame_; }
+    /// The back end's counts for the last frame.
+    [[nodiscard]] const RenderStats& stats() const noexcept { return backend_->stats(); }
+
+    /// Builds the draw data of the scene as it stands now.
+    void collect(FrameDrawData& out);
+    /// One whole frame: collect, draw the passes, the overlays. The Render phase calls it.
+    void renderFrame();
+
+private:
+    struct Overlay {
+        int order;
+        int id;
+        std::function<void(FrameContext&)> draw;
+    };
+    struct BatchKey {
+        std::uint64_t mesh, material;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash {
+        std::size_t operator()(const BatchKey& k) const noexcept {
+            return std::hash<std::uint64_t>()(k.mesh * 0x9e3779b97f4a7c15ull ^ k.material);
+        }
+    };
+
+    void collectPass(const class Camera& camera, CameraPass& pass, const LightData& light);
+    bool drawable(const class Mesh& mesh);
+
+    Runtime& runtime_;
+    std::unique_ptr<RenderBackend> backend_;
+    std::vector<Overlay> overlays_;
+    int nextOverlayId_ = 1;
+    int phaseHandler_ = 0;
+    FrameDrawData frame_;
+    std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex_;
+    // Meshes already reported as undrawable, by id, with the version that was reported.
+    std::unordered_map<std::uint64_t, std::uint32_t> reportedInvalid_;
+};
+
+}  // namespace dw

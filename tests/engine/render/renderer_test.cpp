@@ -1,0 +1,183 @@
+// Renderer: draw lists per camera, instancing, culling, overlays, bad meshes (null back end).
+
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace dw {
+namespace {
+
+class RendererTest : public ::testing::Test {
+protected:
+    Runtime runtime;
+    Renderer& renderer = runtime.service<Renderer>();
+    std::shared_ptr<Mesh> cube = Primitives::box();
+    std::shared_ptr<Material> red = std::make_shared<Material>("red");
+
+    Camera& addCamera(const char* name, float depth) {
+        SceneObject& o = runtime.createObject(name);
+        o.transform().setPosition({0, 0, -10});
+        Camera& c = o.addComponent<Camera>();
+        c.depth = depth;
+        return c;
+    }
+    MeshRenderer& addCube(Vec3 at, std::shared_ptr<Material> m = nullptr) {
+        SceneObject& o = runtime.createObject("cube");
+        o.transform().setPosition(at);
+        MeshRenderer& r = o.addComponent<MeshRenderer>();
+        r.sharedMesh = cube;
+        r.sharedMaterial = m ? m : red;
+        return r;
+    }
+};
+
+TEST_F(RendererTest, RepeatedMeshesBecomeOneInstancedDraw) {
+    addCamera("Main", 0);
+    for (int i = 0; i < 50; ++i) addCube({static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10) - 2.0f, 5});
+    auto blue = std::make_shared<Material>("blue");
+    addCube({0, 0, 0}, blue);
+    runtime.step(1.0f / 60.0f);
+
+    const FrameDrawData& frame = renderer.lastDrawData();
+    ASSERT_EQ(frame.passes.size(), 1u);
+    ASSERT_EQ(frame.passes[0].opaque.size(), 2u);
+    EXPECT_EQ(frame.passes[0].opaque[0].instances.size(), 50u);
+    EXPECT_EQ(frame.passes[0].opaque[1].instances.size(), 1u);
+    EXPECT_EQ(renderer.stats().drawCalls, 2);
+    EXPECT_EQ(renderer.stats().instances, 51);
+    EXPECT_EQ(renderer.stats().triangles, 51 * 12);
+}
+
+TEST_F(RendererTest, CamerasDrawByDepthAndSkipWhatTheyCannotSee) {
+    Camera& minimap = addCamera("Minimap", 5);
+    minimap.rect = {0.75f, 0.0f, 0.25f, 0.25f};
+    minimap.cullingMask = 1u << 3;
+    addCamera("Main", -1);
+    addCube({0, 0, 0});                                  // in view, layer 0
+    addCube({0, 0, -30});                                // behind both cameras
+    addCube({0, 0, 2}).object().setLayer(3);             // seen by both
+    MeshRenderer& hidden = addCube({1, 0, 0});
+    hidden.object().setActive(false);
+    MeshRenderer& off = addCube({2, 0, 0});
+    off.setEnabled(false);
+    runtime.step(1.0f / 60.0f);
+
+    const FrameDrawData& frame = renderer.lastDrawData();
+    ASSERT_EQ(frame.passes.size(), 2u);
+    EXPECT_FLOAT_EQ(frame.passes[0].viewport.z, 1280.0f);  // main (depth -1) first
+    EXPECT_FLOAT_EQ(frame.passes[1].viewport.x, 960.0f);
+    EXPECT_EQ(frame.passes[0].opaque.at(0).instances.size(), 2u);
+    EXPECT_EQ(frame.passes[1].opaque.at(0).instances.size(), 1u);
+}
+
+TEST_F(RendererTest, TransparentMeshesDrawFarToNear) {
+    addCamera("Main", 0);
+    auto glass = std::make_shared<Material>("glass");
+    glass->transparent = true;
+    addCube({0, 0, 2}, glass);
+    addCube({0, 0, 8}, glass);
+    addCube({0, 0, 5}, glass);
+    runtime.step(1.0f / 60.0f);
+    const auto& t = renderer.lastDrawData().passes.at(0).transparent;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_GT(t[0].distance, t[1].distance);
+    EXPECT_GT(t[1].distance, t[2].distance);
+}
+
+TEST_F(RendererTest, LightAndFogReachThePass) {
+    addCamera("Main", 0);
+    SceneObject& sun = runtime.createObject("Sun");
+    sun.transform().setEulerAngles({90, 0, 0});  // pointing straight down
+    sun.addComponent<Light>().intensity = 0.8f;
+    runtime.service<RenderSettings>().underwater = true;
+    runtime.step(1.0f / 60.0f);
+    const CameraPass& pass = renderer.lastDrawData().passes.at(0);
+    ASSERT_TRUE(pass.light.present);
+    EXPECT_NEAR(pass.light.direction.y, -1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(pass.light.intensity, 0.8f);
+    EXPECT_EQ(pass.fog.mode, runtime.service<RenderSettings>().underwaterFog.mode);
+}
+
+TEST_F(RendererTest, BadMeshesAreLoggedOnceAndSkipped) {
+    Log::clear();
+    addCamera("Main", 0);
+    auto broken = std::make_shared<Mesh>("broken");
+    broken->setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    broken->setTriangles({0, 1, 9});
+    MeshRenderer& r = addCube({0, 0, 0});
+    r.sharedMesh = broken;
+    auto nanMesh = std::make_shared<Mesh>("nan");
+    nanMesh->set({{0, 0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0, 0}, {0, 1, 0}}, {}, {}, {0, 1, 2});
+    addCube({1, 0, 0}).sharedMesh = nanMesh;
+    addCube({-1, 0, 0});
+    for (int i = 0; i < 3; ++i) runtime.step(1.0f / 60.0f);
+    EXPECT_EQ(Log::count("Mesh \"broken\" is not drawn"), 1u);
+    EXPECT_EQ(Log::count("Mesh \"nan\" is not drawn"), 1u);
+    EXPECT_EQ(renderer.stats().instances, 1);
+    // Once mended it is drawn again.
+    broken->setTriangles({0, 1, 2});
+    runtime.step(1.0f / 60.0f);
+    EXPECT_EQ(renderer.stats().instances, 2);
+}
+
+TEST_F(RendererTest, OverlaysRunAfterTheCamerasInOrder) {
+    addCamera("Main", 0);
+    std::vector<int> seen;
+    renderer.addOverlay(20, [&](FrameContext& ctx) {
+        seen.push_back(20);
+        EXPECT_EQ(ctx.width, 1280);
+    });
+    int once = 0;
+    once = renderer.addOverlay(10, [&](FrameContext&) {
+        seen.push_back(10);
+        renderer.removeOverlay(once);  // an overlay may remove itself
+    });
+    runtime.step(1.0f / 60.0f);
+    runtime.step(1.0f / 60.0f);
+    EXPECT_EQ(seen, (std::vector<int>{10, 20, 20}));
+}
+
+TEST_F(RendererTest, OwnMeshAndMaterialLeaveTheSharedOnesAlone) {
+    MeshRenderer& a = addCube({0, 0, 0});
+    MeshRenderer& b = addCube({1, 0, 0});
+    a.material().color = {0, 1, 0, 1};
+    EXPECT_EQ(red->color, Vec4(1.0f));
+    EXPECT_NE(a.sharedMaterial, b.sharedMaterial);
+    EXPECT_EQ(&a.material(), a.sharedMaterial.get());  // made once
+    Mesh* own = a.mesh();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, cube.get());
+    EXPECT_EQ(a.mesh(), own);
+    // A shared mesh assigned later is copied again on the next ask.
+    a.sharedMesh = cube;
+    EXPECT_NE(a.mesh(), cube.get());
+}
+
+TEST(RenderResources, NamedMeshesTexturesSpritesAndMaterials) {
+    EXPECT_TRUE(Resources::get<Mesh>("Sphere"));
+    EXPECT_EQ(Resources::get<Mesh>("Cube"), Resources::get<Mesh>("Cube"));  // one, so it batches
+    for (const char* name : {"sand", "water", "rock", "sky", "checker", "white", "on", "off"}) {
+        auto t = Resources::get<Texture2D>(name);
+        ASSERT_TRUE(t) << name;
+        EXPECT_EQ(t->toString(), std::string(name) + " (Texture2D)");
+    }
+    auto on = Resources::get<Sprite>("on");
+    ASSERT_TRUE(on);
+    EXPECT_EQ(on->texture(), Resources::get<Texture2D>("on"));
+    EXPECT_EQ(Resources::get<Material>("sand")->mainTexture, Resources::get<Texture2D>("sand"));
+    EXPECT_FALSE(Resources::get<Texture2D>("no such texture"));
+}
+
+}  // namespace
+}  // namespace dw
