@@ -1,0 +1,63 @@
+#pragma once
+// DataFolder: the game's persistent data folder (cached promotion images and the like).
+//
+// The folder is $XDG_DATA_HOME/deepwake, else $HOME/.local/share/deepwake, unless the app gives
+// another one (--data-dir). It is created on the first write. File names handed to it often come
+// from outside (the last part of a downloaded link), so every name is checked to stay inside the
+// folder: no separators, no "..", no NUL, not empty. A refused name is an error with a log line.
+
+#include "engine/core/Service.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dw {
+
+class Runtime;
+
+/// Bytes read from a file, or the reason they could not be read.
+struct FileReadResult {
+    std::vector<std::uint8_t> bytes;
+    std::string error;  // empty on success
+    [[nodiscard]] bool ok() const noexcept { return error.empty(); }
+};
+
+/// Reads a whole file.
+FileReadResult readWholeFile(const std::filesystem::path& path);
+/// Writes a whole file through a temporary beside it and a rename, so a reader never sees half a
+/// file and a failed write leaves the old one. Returns the error, empty on success.
+std::string writeWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+class DataFolder : public Service {
+public:
+    /// The default folder (a runtime service made on first use).
+    explicit DataFolder(Runtime& runtime);
+    /// A given folder (the --data-dir override, or a test's folder).
+    explicit DataFolder(std::filesystem::path root);
+
+    /// $XDG_DATA_HOME/deepwake (when absolute), else $HOME/.local/share/deepwake.
+    [[nodiscard]] static std::filesystem::path defaultPath();
+    /// True for a plain file name that names a file directly inside the folder.
+    [[nodiscard]] static bool isSafeFileName(std::string_view name) noexcept;
+
+    [[nodiscard]] const std::filesystem::path& path() const noexcept { return root_; }
+    /// Creates the folder if it is missing; false (with a log line) if it cannot be made.
+    bool ensureExists() const;
+
+    /// The full path of `name` inside the folder; empty (with a log line) for an unsafe name.
+    [[nodiscard]] std::filesystem::path filePath(std::string_view name) const;
+    /// True if a regular file of that name is in the folder (false for an unsafe name).
+    [[nodiscard]] bool exists(std::string_view name) const;
+    [[nodiscard]] FileReadResult readFile(std::string_view name) const;
+    /// Writes (replacing) the file, creating the folder first. Returns the error, empty on success.
+    std::string writeFile(std::string_view name, std::span<const std::uint8_t> bytes) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+}  // namespace dw
