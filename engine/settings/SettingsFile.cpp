@@ -151,7 +151,19 @@ SettingsFile::Failure SettingsFile::openWritable(std::vector<SettingEntry>& rows
 }
 
 SettingsFile::Failure SettingsFile::openReadOnly(std::vector<SettingEntry>& rows) {
-    // Without write access to the folder SQLite cannot make the WAL index; "immutable" reads
+    // A read-only reader makes the log and its index when they are missing, with the main
+    // file's (read-only) permissions, which would keep the file unwritable after the main file
+    // is writable again; so whatever it makes is removed after the read.
+    std::error_code ec;
+    const std::filesystem::path log = path_.string() + "-wal";
+    const std::filesystem::path index = path_.string() + "-shm";
+    const bool hadLog = std::filesystem::exists(log, ec);
+    const bool hadIndex = std::filesystem::exists(index, ec);
+    auto removeWhatWasMade = [&] {
+        if (!hadLog) std::filesystem::remove(log, ec);
+        if (!hadIndex) std::filesystem::remove(index, ec);
+    };
+    // Without write access to the folder SQLite cannot make the index at all; "immutable" reads
     // the main file without one (whatever sits in an old log is then not seen).
     Failure failure = Failure::Inaccessible;
     for (std::string_view parameters : {"mode=ro", "mode=ro&immutable=1"}) {
@@ -159,14 +171,15 @@ SettingsFile::Failure SettingsFile::openReadOnly(std::vector<SettingEntry>& rows
         sqlite3* db = nullptr;
         std::string uri = fileUri(path_, parameters);
         int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK) {
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            failure = check(db);
+            if (failure == Failure::None) failure = readRows(db, rows);
+            if (failure == Failure::None) sqlite3_close(db);
+        } else {
             failure = fail(db, rc, "cannot read");
-            continue;
         }
-        sqlite3_extended_result_codes(db, 1);
-        failure = check(db);
-        if (failure == Failure::None) failure = readRows(db, rows);
-        if (failure == Failure::None) sqlite3_close(db);
+        removeWhatWasMade();
         if (failure != Failure::Inaccessible) return failure;
     }
     return failure;
