@@ -34,9 +34,10 @@ std::string writeWholeFile(const std::filesystem::path& path, std::span<const st
 
 class DataFolder : public Service {
 public:
-    /// The default folder (a runtime service made on first use).
+    /// The default folder: what runtime.service<DataFolder>() makes on first use.
     explicit DataFolder(Runtime& runtime);
-    /// A given folder (the --data-dir override, or a test's folder).
+    /// A given folder: the app installs one for --data-dir (runtime.installService) before
+    /// anything asks for the service; tests use their own scratch folders.
     explicit DataFolder(std::filesystem::path root);
 
     /// $XDG_DATA_HOME/deepwake (when absolute), else $HOME/.local/share/deepwake.

@@ -13,7 +13,8 @@
 // bounded by a connect time-out, a total time-out and a body cap; a status outside 200-299 is a
 // failure ("HTTP 404"). Destroying or cancelling a request stops its transfer at once and joins
 // the worker, so nothing is left running; a request that outlives its runtime does no harm (the
-// closed queue drops the result).
+// closed queue drops the result). Requests are made, awaited, read and cancelled on the main
+// thread; only the transfer runs on the worker.
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Routine.h"
