@@ -8,6 +8,11 @@
 #include <algorithm>
 
 namespace dw {
+namespace {
+std::uint64_t gChangeStamp = 0;
+}  // namespace
+
+std::uint64_t Transform::changeStamp() noexcept { return gChangeStamp; }
 
 const Lifetime& lifetimeOf(const Transform& t) { return t.object(); }
 
@@ -18,6 +23,7 @@ void Transform::setLocalPosition(Vec3 p) {
     }
     localPosition_ = p;
     ++version_;
+    ++gChangeStamp;
 }
 
 void Transform::setLocalRotation(Quat q) {
@@ -27,6 +33,7 @@ void Transform::setLocalRotation(Quat q) {
     }
     localRotation_ = glm::normalize(q);
     ++version_;
+    ++gChangeStamp;
 }
 
 void Transform::setLocalScale(Vec3 s) {
@@ -36,6 +43,7 @@ void Transform::setLocalScale(Vec3 s) {
     }
     localScale_ = s;
     ++version_;
+    ++gChangeStamp;
 }
 
 Vec3 Transform::position() const {
@@ -159,6 +167,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) setPositionAndRotation(p, r);
     ++version_;
+    ++gChangeStamp;
     owner_.hierarchyChanged();
 }
 

@@ -69,6 +69,9 @@ public:
 
     /// Bumped on every change of this transform (not of its parents); lets modules skip work.
     [[nodiscard]] std::uint32_t version() const noexcept { return version_; }
+    /// Bumped on every change of any transform; lets modules skip a whole scan when nothing
+    /// moved since they last looked (main thread only, like every transform).
+    [[nodiscard]] static std::uint64_t changeStamp() noexcept;
 
 private:
     friend class SceneObject;
