@@ -131,7 +131,11 @@ int main(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
 
-    if (!opt.headless && !opt.checkContent && !hasDisplay()) {
+    if (opt.checkContent) {
+        std::cout << "deepwake: no content to check yet\n";
+        return 0;
+    }
+    if (!opt.headless && !hasDisplay()) {
         std::cerr << "deepwake: no display found; run with --headless, or under xvfb-run for a window\n";
         return 2;
     }
