@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/settings/Settings.h"
 
 #include <CLI/CLI.hpp>
@@ -66,6 +67,13 @@ bool hasDisplay() {
 int run(const Options& opt) {
     dw::Runtime rt;
     rt.random().seed(opt.seed);
+    if (opt.headless) {
+        // A headless run (tests, automation) never starts a browser: the link goes to the log.
+        dw::LinkOpener::setLauncher([](const std::vector<std::string>& argv) {
+            dw::Log::info("Link opened: {}", argv.size() > 1 ? argv[1] : "");
+            return true;
+        });
+    }
 
     std::filesystem::path data = opt.dataDir.empty() ? dw::DataFolder::defaultPath() : std::filesystem::path(opt.dataDir);
     rt.installService(std::make_unique<dw::DataFolder>(data));
