@@ -1,0 +1,104 @@
+#include "engine/audio/AudioSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numbers>
+
+namespace dw {
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+// A small fixed-seed generator: the same noise in every run.
+struct Noise {
+    std::uint32_t state;
+    float next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.0f;  // [-1, 1)
+    }
+};
+
+// Renders `seconds` of mono sound; `sample(t, i)` gives the value at time t.
+std::shared_ptr<AudioClip> render(std::string_view name, float seconds, const std::function<float(float)>& sample) {
+    const std::size_t n = static_cast<std::size_t>(seconds * static_cast<float>(AudioSynth::kSampleRate));
+    std::vector<float> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(AudioSynth::kSampleRate);
+        out[i] = std::clamp(sample(t), -1.0f, 1.0f);
+    }
+    // A few milliseconds of fade at both ends: no clicks where the sound starts and stops.
+    const std::size_t fade = std::min<std::size_t>(n / 4, AudioSynth::kSampleRate / 500);
+    for (std::size_t i = 0; i < fade; ++i) {
+        float g = static_cast<float>(i) / static_cast<float>(fade);
+        out[i] *= g;
+        out[n - 1 - i] *= g;
+    }
+    return std::make_shared<AudioClip>(std::string(name), 1, AudioSynth::kSampleRate, std::move(out));
+}
+
+float decay(float t, float rate) { return std::exp(-t * rate); }
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioSynth::make(std::string_view name) {
+    if (name == "bite") {
+        // Two quick crunches: filtered noise bursts over a low thump.
+        Noise noise{7};
+        float low = 0.0f;
+        return render(name, 0.22f, [noise, low](float t) mutable {
+            float burst = (t < 0.08f ? decay(t, 40.0f) : decay(t - 0.1f, 45.0f) * (t > 0.1f ? 1.0f : 0.0f));
+            low += (noise.next() - low) * 0.25f;
+            float thump = std::sin(kTwoPi * 90.0f * t) * decay(t, 25.0f);
+            return 0.8f * low * burst * 2.0f + 0.5f * thump;
+        });
+    }
+    if (name == "splash") {
+        // A wash of noise that swells and fades, brightening then dulling.
+        Noise noise{11};
+        float smooth = 0.0f;
+        return render(name, 0.7f, [noise, smooth](float t) mutable {
+            float env = std::min(t / 0.03f, 1.0f) * decay(t, 5.0f);
+            float cutoff = 0.6f * decay(t, 3.0f) + 0.05f;
+            smooth += (noise.next() - smooth) * cutoff;
+            float bubble = std::sin(kTwoPi * (400.0f + 300.0f * std::sin(kTwoPi * 9.0f * t)) * t) * 0.15f * decay(t, 6.0f);
+            return 0.9f * env * smooth * 1.6f + bubble;
+        });
+    }
+    if (name == "hit") {
+        // A punchy falling tone with a noisy edge.
+        Noise noise{13};
+        return render(name, 0.18f, [noise](float t) mutable {
+            float freq = 180.0f * decay(t, 8.0f) + 60.0f;
+            return 0.8f * std::sin(kTwoPi * freq * t) * decay(t, 18.0f) + 0.35f * noise.next() * decay(t, 60.0f);
+        });
+    }
+    if (name == "cannon") {
+        // A boom: low sine sweep under rumbling noise, with a long tail.
+        Noise noise{17};
+        float rumble = 0.0f;
+        return render(name, 1.2f, [noise, rumble](float t) mutable {
+            rumble += (noise.next() - rumble) * 0.05f;
+            float boom = std::sin(kTwoPi * (55.0f + 80.0f * decay(t, 12.0f)) * t) * decay(t, 4.0f);
+            float crack = noise.next() * decay(t, 70.0f);
+            return 0.7f * boom + 2.5f * rumble * decay(t, 2.5f) + 0.4f * crack;
+        });
+    }
+    if (name == "coin") {
+        // Two bright notes, the second higher.
+        return render(name, 0.35f, [](float t) {
+            float freq = t < 0.08f ? 987.8f : 1318.5f;
+            float local = t < 0.08f ? t : t - 0.08f;
+            float tone = std::sin(kTwoPi * freq * t) + 0.3f * std::sin(kTwoPi * freq * 2.0f * t);
+            return 0.45f * tone * decay(local, t < 0.08f ? 10.0f : 7.0f);
+        });
+    }
+    if (name == "click") {
+        // A short tick for buttons.
+        return render(name, 0.04f, [](float t) { return 0.6f * std::sin(kTwoPi * 1800.0f * t) * decay(t, 150.0f); });
+    }
+    return nullptr;
+}
+
+}  // namespace dw

@@ -1,0 +1,19 @@
+#pragma once
+// AudioSynth: the game's short sounds, made at start instead of shipped as files: "bite",
+// "splash", "hit", "cannon", "coin", "click". The same name always gives the same samples.
+
+#include "engine/audio/AudioClip.h"
+
+#include <memory>
+#include <string_view>
+
+namespace dw {
+
+class AudioSynth {
+public:
+    static constexpr int kSampleRate = 44100;
+    /// nullptr for a name it does not know.
+    static std::shared_ptr<AudioClip> make(std::string_view name);
+};
+
+}  // namespace dw

@@ -1,0 +1,67 @@
+#pragma once
+// AudioSystem: the voices of one runtime. Each voice runs for its clip's length (over and over
+// when looping) in frame time, advanced in the frame's audio phase by the unscaled frame time,
+// so a paused game (time scale 0) still lets a sound finish, as speakers would, and a headless
+// run with a fixed frame time gives the same answers as a windowed one.
+//
+// Made on first use with the null back end; the platform's App opens the SDL device.
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Service.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dw {
+
+class Runtime;
+
+class AudioSystem final : public Service {
+public:
+    /// Order in the Animate phase: after animation (which may start sounds) at order 0.
+    static constexpr int kPhaseOrder = 50;
+
+    explicit AudioSystem(Runtime& runtime);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    [[nodiscard]] AudioBackend& backend() noexcept { return *backend_; }
+    /// Opens the audio device; on failure keeps the null back end, says why in `error`, and
+    /// returns false.
+    bool openDevice(std::string& error);
+
+    /// Starts a voice; 0 (nothing plays) without a clip or for an empty one.
+    VoiceId play(std::shared_ptr<const AudioClip> clip, float volume, float pitch = 1.0f, bool loop = false);
+    void stop(VoiceId id);
+    void setVolume(VoiceId id, float volume);
+    [[nodiscard]] bool isPlaying(VoiceId id) const;
+    /// Seconds into the clip; 0 when the voice is not playing.
+    [[nodiscard]] float time(VoiceId id) const;
+    [[nodiscard]] int activeVoices() const noexcept { return static_cast<int>(voices_.size()); }
+
+    /// Moves every voice on by `seconds` and ends the finished ones (the audio phase).
+    void advance(float seconds);
+
+private:
+    struct Voice {
+        VoiceId id;
+        std::shared_ptr<const AudioClip> clip;
+        float position;  // seconds into the clip
+        float volume;
+        float pitch;
+        bool loop;
+    };
+    Voice* find(VoiceId id);
+    [[nodiscard]] const Voice* find(VoiceId id) const;
+
+    Runtime& runtime_;
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<Voice> voices_;
+    VoiceId nextId_ = 1;
+    int phaseHandler_ = 0;
+};
+
+}  // namespace dw

@@ -1,0 +1,141 @@
+#include "engine/render/gl/GlImGuiBackend.h"
+
+#include "engine/render/Texture2D.h"
+
+#include <cstddef>
+
+namespace dw {
+namespace {
+
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+}  // namespace
+
+GlImGuiBackend::GlImGuiBackend(GlTextureCache& textures) : textures_(textures) {
+    if (!shader_.build(kVertexShader, kFragmentShader, error_)) return;
+    uProjection_ = shader_.uniform("uProjection");
+    uTexture_ = shader_.uniform("uTexture");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ebo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    pointAttributes(0);
+    glBindVertexArray(0);
+    ok_ = true;
+}
+
+GlImGuiBackend::~GlImGuiBackend() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ebo_) glDeleteBuffers(1, &ebo_);
+}
+
+void GlImGuiBackend::pointAttributes(std::size_t vertexOffset) {
+    // GLES 3.0 has no base-vertex draws: a command's vertex offset moves the attribute pointers.
+    const std::size_t base = vertexOffset * sizeof(ImDrawVert);
+    const GLsizei stride = sizeof(ImDrawVert);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(base + offsetof(ImDrawVert, col)));
+}
+
+void GlImGuiBackend::setupState(const ImDrawData& data, int width, int height) {
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    // Pixels of the display rectangle, y down, onto clip space.
+    float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
+    float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
+    const float projection[16] = {
+        2.0f / (r - l), 0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1.0f, 0, (r + l) / (l - r), (t + b) / (b - t), 0, 1.0f,
+    };
+    glUseProgram(shader_.program());
+    glUniformMatrix4fv(uProjection_, 1, GL_FALSE, projection);
+    glUniform1i(uTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+}
+
+void GlImGuiBackend::render(const ImDrawData& data, int width, int height) {
+    drawCalls_ = 0;
+    if (!ok_ || width <= 0 || height <= 0 || data.DisplaySize.x <= 0.0f || data.DisplaySize.y <= 0.0f) return;
+    setupState(data, width, height);
+    const ImVec2 clipOffset = data.DisplayPos;
+    // Display points to framebuffer pixels (2 on a high-DPI screen).
+    const ImVec2 scale{static_cast<float>(width) / data.DisplaySize.x, static_cast<float>(height) / data.DisplaySize.y};
+    const GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+
+    for (int n = 0; n < data.CmdListsCount; ++n) {
+        const ImDrawList* list = data.CmdLists[n];
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawVert)),
+                     list->VtxBuffer.Data, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawIdx)),
+                     list->IdxBuffer.Data, GL_STREAM_DRAW);
+        std::size_t pointedAt = 0;
+        pointAttributes(0);
+        for (int c = 0; c < list->CmdBuffer.Size; ++c) {
+            const ImDrawCmd& cmd = list->CmdBuffer[c];
+            if (cmd.UserCallback) {
+                if (cmd.UserCallback == ImDrawCallback_ResetRenderState) {
+                    setupState(data, width, height);
+                    pointAttributes(pointedAt);
+                } else {
+                    cmd.UserCallback(list, &cmd);
+                }
+                continue;
+            }
+            float x0 = (cmd.ClipRect.x - clipOffset.x) * scale.x, y0 = (cmd.ClipRect.y - clipOffset.y) * scale.y;
+            float x1 = (cmd.ClipRect.z - clipOffset.x) * scale.x, y1 = (cmd.ClipRect.w - clipOffset.y) * scale.y;
+            if (x1 <= x0 || y1 <= y0) continue;
+            glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(height) - y1),
+                      static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
+            if (cmd.VtxOffset != pointedAt) {
+                pointedAt = cmd.VtxOffset;
+                pointAttributes(pointedAt);
+            }
+            glBindTexture(GL_TEXTURE_2D, textures_.get(static_cast<const Texture2D*>(cmd.TextureId)));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)));
+            ++drawCalls_;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+}  // namespace dw

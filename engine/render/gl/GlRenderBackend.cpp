@@ -1,0 +1,282 @@
+#include "engine/render/gl/GlRenderBackend.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/gl/GlImGuiBackend.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace dw {
+namespace {
+
+// Instance attributes: the world matrix in four columns, the normal matrix in three.
+constexpr GLuint kModel0 = 3;
+constexpr GLuint kNormal0 = 7;
+constexpr int kFloatsPerInstance = 16 + 9;
+
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+uniform mat4 uViewProjection;
+uniform vec4 uTexTransform;  // scale xy, offset zw
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vec2 uv = aUv * uTexTransform.xy + uTexTransform.zw;
+    vUv = vec2(uv.x, 1.0 - uv.y);  // mesh v runs up, image rows run down
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform int uLit;
+uniform int uFlat;
+uniform vec3 uLightDir;    // the way the light travels
+uniform vec3 uLightColor;  // colour times intensity; zero without a light
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uUseFog;
+uniform int uFogMode;      // 0 linear, 1 exponential, 2 exponential squared
+uniform vec4 uFogColor;
+uniform vec3 uFogParams;   // density, start, end
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 albedo = texture(uTexture, vUv) * uColor;
+    vec3 colour = albedo.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        if (uFlat == 1) {
+            // The facet's own normal from the screen-space change of the position, turned to
+            // the side the mesh's normals point to.
+            vec3 facet = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+            n = dot(facet, vNormal) < 0.0 ? -facet : facet;
+        }
+        if (!gl_FrontFacing) n = -n;
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        colour = albedo.rgb * (uAmbient + uLightColor * diffuse);
+    }
+    if (uUseFog == 1) {
+        float d = distance(vWorld, uCameraPos);
+        float keep;
+        if (uFogMode == 0) keep = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+        else if (uFogMode == 1) keep = exp(-uFogParams.x * d);
+        else keep = exp(-(uFogParams.x * d) * (uFogParams.x * d));
+        colour = mix(uFogColor.rgb, colour, keep);
+    }
+    fragColor = vec4(colour, albedo.a);
+}
+)";
+
+}  // namespace
+
+GlRenderBackend::GlRenderBackend() {
+    if (!shader_.build(kVertexShader, kFragmentShader, error_)) {
+        Log::error("GL back end: the mesh shader did not build: {}", error_);
+        return;
+    }
+    GLuint p = shader_.program();
+    uViewProjection_ = glGetUniformLocation(p, "uViewProjection");
+    uColor_ = glGetUniformLocation(p, "uColor");
+    uTexture_ = glGetUniformLocation(p, "uTexture");
+    uTexTransform_ = glGetUniformLocation(p, "uTexTransform");
+    uLit_ = glGetUniformLocation(p, "uLit");
+    uFlat_ = glGetUniformLocation(p, "uFlat");
+    uLightDir_ = glGetUniformLocation(p, "uLightDir");
+    uLightColor_ = glGetUniformLocation(p, "uLightColor");
+    uAmbient_ = glGetUniformLocation(p, "uAmbient");
+    uCameraPos_ = glGetUniformLocation(p, "uCameraPos");
+    uUseFog_ = glGetUniformLocation(p, "uUseFog");
+    uFogMode_ = glGetUniformLocation(p, "uFogMode");
+    uFogColor_ = glGetUniformLocation(p, "uFogColor");
+    uFogParams_ = glGetUniformLocation(p, "uFogParams");
+    glGenBuffers(1, &instanceBuffer_);
+    ok_ = true;
+}
+
+GlRenderBackend::~GlRenderBackend() {
+    imgui_.reset();
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void GlRenderBackend::beginFrame(int width, int height) {
+    current_ = {};
+    width_ = width;
+    height_ = height;
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderBackend::drawPass(const CameraPass& pass) {
+    current_.passes += 1;
+    if (!ok_) return;
+    // GL counts viewport rows from the bottom; our rects from the top.
+    GLint x = static_cast<GLint>(pass.viewport.x);
+    GLint w = static_cast<GLint>(pass.viewport.z), h = static_cast<GLint>(pass.viewport.w);
+    GLint y = height_ - static_cast<GLint>(pass.viewport.y) - h;
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    GLbitfield clear = 0;
+    if (pass.clearFlags == CameraClearFlags::SolidColor || pass.clearFlags == CameraClearFlags::Skybox) {
+        glClearColor(pass.clearColor.x, pass.clearColor.y, pass.clearColor.z, pass.clearColor.w);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (pass.clearFlags != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
+    glDepthMask(GL_TRUE);
+    if (clear) glClear(clear);
+
+    glUseProgram(shader_.program());
+    Mat4 viewProjection = pass.projection * pass.view;
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    Vec3 lightColour = pass.light.present ? Vec3(pass.light.color) * pass.light.intensity : Vec3{0.0f};
+    glUniform3fv(uLightDir_, 1, glm::value_ptr(pass.light.direction));
+    glUniform3fv(uLightColor_, 1, glm::value_ptr(lightColour));
+    glUniform3f(uAmbient_, pass.ambient.x, pass.ambient.y, pass.ambient.z);
+    glUniform3fv(uCameraPos_, 1, glm::value_ptr(pass.cameraPosition));
+    glUniform1i(uFogMode_, static_cast<int>(pass.fog.mode));
+    glUniform4fv(uFogColor_, 1, glm::value_ptr(pass.fog.color));
+    glUniform3f(uFogParams_, pass.fog.density, pass.fog.start, pass.fog.end);
+    glUniform1i(uTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Clockwise front faces: the left-handed world's winding, kept through a left-handed view.
+    glFrontFace(GL_CW);
+    drawBatches(pass, pass.opaque, false);
+    drawBatches(pass, pass.transparent, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::setMaterial(const Material& m) {
+    glUniform4fv(uColor_, 1, glm::value_ptr(m.color));
+    glUniform4f(uTexTransform_, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+    glUniform1i(uLit_, m.shading == Shading::Lit ? 1 : 0);
+    glUniform1i(uFlat_, m.flatShading ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, textures_.get(m.mainTexture.get()));
+    switch (m.cull) {
+        case CullMode::Back: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
+        case CullMode::Front: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
+        case CullMode::Off: glDisable(GL_CULL_FACE); break;
+    }
+}
+
+void GlRenderBackend::drawBatches(const CameraPass& pass, const std::vector<DrawBatch>& batches, bool transparent) {
+    if (batches.empty()) return;
+    // One upload of every instance of this list; each batch then points at its slice.
+    std::size_t total = 0;
+    for (const DrawBatch& b : batches) total += b.instances.size();
+    instanceData_.resize(total * kFloatsPerInstance);
+    float* out = instanceData_.data();
+    for (const DrawBatch& b : batches) {
+        for (const Mat4& m : b.instances) {
+            std::memcpy(out, glm::value_ptr(m), 16 * sizeof(float));
+            glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
+            std::memcpy(out + 16, glm::value_ptr(normal), 9 * sizeof(float));
+            out += kFloatsPerInstance;
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data());
+
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    std::size_t first = 0;
+    const GLsizei stride = kFloatsPerInstance * sizeof(float);
+    for (const DrawBatch& b : batches) {
+        const GlMeshCache::Buffers& buffers = meshes_.bind(*b.mesh);
+        setMaterial(*b.material);
+        glUniform1i(uUseFog_, (pass.fog.enabled && !b.material->ignoreFog) ? 1 : 0);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const std::size_t base = first * kFloatsPerInstance * sizeof(float);
+        for (GLuint c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(kModel0 + c);
+            glVertexAttribPointer(kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+            glVertexAttribDivisor(kModel0 + c, 1);
+        }
+        for (GLuint c = 0; c < 3; ++c) {
+            glEnableVertexAttribArray(kNormal0 + c);
+            glVertexAttribPointer(kNormal0 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + (16 + c * 3) * sizeof(float)));
+            glVertexAttribDivisor(kNormal0 + c, 1);
+        }
+        const GLsizei count = static_cast<GLsizei>(b.instances.size());
+        glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        current_.drawCalls += 1;
+        current_.instances += count;
+        current_.triangles += static_cast<std::int64_t>(buffers.indexCount / 3) * count;
+        first += b.instances.size();
+    }
+}
+
+void GlRenderBackend::drawImGui(const ImDrawData& data) {
+    if (!imgui_) {
+        imgui_ = std::make_unique<GlImGuiBackend>(textures_);
+        if (!imgui_->ok()) Log::error("GL back end: the GUI shader did not build: {}", imgui_->error());
+    }
+    imgui_->render(data, width_, height_);
+    current_.drawCalls += imgui_->lastDrawCalls();
+}
+
+void GlRenderBackend::endFrame() {
+    textures_.endFrame();
+    meshes_.endFrame();
+    stats_ = current_;
+}
+
+bool GlRenderBackend::readPixels(FramePixels& out) {
+    if (width_ <= 0 || height_ <= 0) return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }  // only the read's own errors count below
+    out.width = width_;
+    out.height = height_;
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height_));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    out.rgba.resize(bottomUp.size());
+    for (int y = 0; y < height_; ++y) {
+        std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * row,
+                    bottomUp.data() + static_cast<std::size_t>(height_ - 1 - y) * row, row);
+    }
+    // The window's alpha is whatever blending left; a screenshot is opaque.
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace dw

@@ -1,0 +1,39 @@
+#pragma once
+// GlTextureCache: the GL textures of Texture2D objects, uploaded on first use and again when a
+// texture's version changes; textures unused for a while are released.
+
+#include "engine/render/Texture2D.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace dw {
+
+class GlTextureCache {
+public:
+    GlTextureCache();
+    ~GlTextureCache();
+    GlTextureCache(const GlTextureCache&) = delete;
+    GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+    /// The GL texture for `texture` (uploaded if new or changed); a white texture for null.
+    GLuint get(const Texture2D* texture);
+    /// Releases textures not used in the last `keepFrames` frames.
+    void endFrame(int keepFrames = 300);
+
+private:
+    struct Entry {
+        GLuint name = 0;
+        std::uint32_t version = 0;
+        std::int64_t lastUsed = 0;
+    };
+    void upload(Entry& e, const Texture2D& t);
+
+    std::unordered_map<std::uint64_t, Entry> entries_;
+    GLuint white_ = 0;
+    std::int64_t frame_ = 0;
+};
+
+}  // namespace dw
