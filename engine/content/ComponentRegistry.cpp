@@ -15,13 +15,12 @@ void ComponentRegistry::add(ComponentInfo info) {
         return;
     }
     types_.push_back(std::make_unique<ComponentInfo>(std::move(info)));
+    byName_.emplace(types_.back()->name, types_.back().get());
 }
 
 const ComponentInfo* ComponentRegistry::find(std::string_view name) const {
-    for (const auto& t : types_) {
-        if (t->name == name) return t.get();
-    }
-    return nullptr;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 const ComponentInfo* ComponentRegistry::find(std::type_index type) const {
@@ -44,25 +43,5 @@ std::string unqualifiedName(const char* qualified) {
     return std::string(colon == std::string_view::npos ? s : s.substr(colon + 2));
 }
 }  // namespace detail
-
-void readRecordFields(const std::vector<FieldInfo>& fields, void* owner, const Json& value, LoadContext& ctx,
-                      std::string_view typeName) {
-    if (!value.is_object()) return ctx.error("expected an object of " + std::string(typeName) + " fields");
-    for (const auto& [key, member] : value.items()) {
-        const FieldInfo* found = nullptr;
-        for (const FieldInfo& f : fields) {
-            if (f.name == key) {
-                found = &f;
-                break;
-            }
-        }
-        LoadPathScope at(ctx, key);
-        if (!found) {
-            ctx.error("unknown field");
-            continue;
-        }
-        found->read(owner, member, ctx);
-    }
-}
 
 }  // namespace dw

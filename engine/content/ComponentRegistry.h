@@ -17,6 +17,7 @@
 #include "engine/core/Messages.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ struct ComponentInfo {
     std::vector<FieldInfo> fields;
     /// Adds a fresh component of this type to the object.
     std::function<Component&(SceneObject&)> create;
+    /// The address the field readers take for a component of this type (the component as its
+    /// own class, which need not be where its Component part starts).
+    void* (*fieldOwner)(Component&) = nullptr;
 
     [[nodiscard]] const FieldInfo* field(std::string_view fieldName) const {
         for (const FieldInfo& f : fields) {
@@ -52,6 +56,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<ComponentInfo>> types_;
+    std::map<std::string, const ComponentInfo*, std::less<>> byName_;
 };
 
 /// The builder handed to a DW_COMPONENT body.
@@ -90,6 +95,7 @@ struct ComponentRegistration {
         ComponentBuilder<T> builder(info.fields);
         describe(builder);
         info.create = [](SceneObject& o) -> Component& { return o.addComponent<T>(); };
+        info.fieldOwner = [](Component& c) -> void* { return static_cast<T*>(&c); };
         setComponentTypeName(typeid(T), info.name);
         ComponentRegistry::instance().add(std::move(info));
     }

@@ -4,7 +4,9 @@
 //   enumerations by name (when registered with DW_ENUM) or number; records registered with
 //   DW_RECORD as JSON objects; std::vector / std::array as arrays;
 //   Ref<SceneObject>, Ref<Transform>, Ref<SomeComponent> as an object path "/A/B" (null: none);
-//   TemplateRef as a template name; std::shared_ptr<Resource> as a resource name.
+//   TemplateRef as a template name; std::shared_ptr<Resource> as a resource name, or as
+//   {"kind": "texture", "name": "on"} (the kind must match the field's type).
+// A reader reports what is wrong through LoadContext::error and leaves the field as it was.
 
 #include "engine/content/LoadContext.h"
 #include "engine/core/Math.h"
@@ -18,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
@@ -57,6 +60,29 @@ struct FieldInfo {
     std::function<void(void* owner, const Json& value, LoadContext& ctx)> read;
 };
 
+namespace detail {
+/// Whether a whole number read from a file fits the integer type T.
+template <class T>
+constexpr bool fitsIn(long long s) {
+    return s >= static_cast<long long>(std::numeric_limits<T>::min()) &&
+           (s < 0 || static_cast<unsigned long long>(s) <= static_cast<unsigned long long>(std::numeric_limits<T>::max()));
+}
+template <class T>
+constexpr bool fitsIn(unsigned long long u) {
+    return u <= static_cast<unsigned long long>(std::numeric_limits<T>::max());
+}
+/// Reads a whole number that fits a 64-bit integer; false (with an error) otherwise.
+bool readWholeNumber(const Json& v, LoadContext& ctx, long long& signedOut, unsigned long long& unsignedOut,
+                     bool& isUnsigned);
+/// Reads a finite number; `limit` is the largest magnitude the field's type can hold.
+bool readNumber(const Json& v, LoadContext& ctx, double limit, double& out);
+/// The registered name of a component type, or its C++ name.
+std::string typeNameOf(std::type_index type);
+/// The resource a field names: "name" or {"kind": K, "name": "name"}, with the kind checked
+/// against the field's type. nullptr (with an error) when there is none.
+std::shared_ptr<void> readResource(const Json& v, std::type_index type, LoadContext& ctx);
+}  // namespace detail
+
 /// Reads every member of `value` into the record at `owner`; unknown members are errors.
 void readRecordFields(const std::vector<FieldInfo>& fields, void* owner, const Json& value, LoadContext& ctx,
                       std::string_view typeName);
@@ -66,8 +92,10 @@ void readRecordFields(const std::vector<FieldInfo>& fields, void* owner, const J
 template <class T, class Enable = void>
 struct FieldCodec {
     static void read(T& out, const Json& v, LoadContext& ctx) {
-        if (!RecordFields<T>::registered()) return ctx.error("this field's type has no registered fields");
-        readRecordFields(RecordFields<T>::fields(), &out, v, ctx, "record");
+        if (!RecordFields<T>::registered())
+            return ctx.error("the type " + detail::typeNameOf(std::type_index(typeid(T))) +
+                             " cannot be read from a file (it has no registered fields)");
+        readRecordFields(RecordFields<T>::fields(), &out, v, ctx, detail::typeNameOf(std::type_index(typeid(T))));
     }
 };
 
@@ -87,21 +115,20 @@ struct FieldCodec<T, std::enable_if_t<std::is_same_v<T, bool>>> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void read(T& out, const Json& v, LoadContext& ctx) {
-        if (!v.is_number()) return ctx.error("expected a whole number");
-        double d = v.get<double>();
-        if (std::floor(d) != d) return ctx.error("expected a whole number");
-        if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
-            d > static_cast<double>(std::numeric_limits<T>::max()))
-            return ctx.error("number out of range");
-        out = static_cast<T>(d);
+        long long s = 0;
+        unsigned long long u = 0;
+        bool isUnsigned = false;
+        if (!detail::readWholeNumber(v, ctx, s, u, isUnsigned)) return;
+        if (isUnsigned ? !detail::fitsIn<T>(u) : !detail::fitsIn<T>(s)) return ctx.error("number out of range");
+        out = isUnsigned ? static_cast<T>(u) : static_cast<T>(s);
     }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void read(T& out, const Json& v, LoadContext& ctx) {
-        if (!v.is_number()) return ctx.error("expected a number");
-        out = v.get<T>();
+        double d = 0.0;
+        if (detail::readNumber(v, ctx, static_cast<double>(std::numeric_limits<T>::max()), d)) out = static_cast<T>(d);
     }
 };
 
@@ -122,14 +149,23 @@ bool readFloats(float* out, const Json& v, LoadContext& ctx, int minCount = N) {
                                       " numbers");
         return false;
     }
+    constexpr double kLimit = static_cast<double>(std::numeric_limits<float>::max());
+    float read[N] = {};
+    bool ok = true;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) {
-            ctx.error("expected an array of numbers");
-            return false;
+        double d = v[i].is_number() ? v[i].get<double>() : 0.0;
+        if (!v[i].is_number() || !std::isfinite(d) || std::fabs(d) > kLimit) {
+            LoadPathScope at(ctx, std::to_string(i));
+            readNumber(v[i], ctx, kLimit, d);  // reports what is wrong
+            ok = false;
+            continue;
         }
+        read[i] = static_cast<float>(d);
     }
-    for (std::size_t i = 0; i < v.size(); ++i) out[i] = v[i].get<float>();
-    return true;
+    if (ok) {
+        for (std::size_t i = 0; i < v.size(); ++i) out[i] = read[i];
+    }
+    return ok;
 }
 }  // namespace detail
 
@@ -166,24 +202,37 @@ struct FieldCodec<Quat> {
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(E& out, const Json& v, LoadContext& ctx) {
+        using Underlying = std::underlying_type_t<E>;
         const auto& names = EnumNames<E>::values();
+        auto known = [&] {
+            std::string list;
+            for (const auto& entry : names) list += (list.empty() ? "" : ", ") + entry.first;
+            return list.empty() ? std::string() : " (expected one of " + list + ")";
+        };
         if (v.is_string()) {
+            const std::string& wanted = v.get_ref<const std::string&>();
             for (const auto& [name, value] : names) {
-                if (name == v.get<std::string>()) {
+                if (name == wanted) {
                     out = value;
                     return;
                 }
             }
-            std::string known;
-            for (const auto& [name, value] : names) known += (known.empty() ? "" : ", ") + name;
-            return ctx.error("unknown value \"" + v.get<std::string>() + "\"" +
-                             (known.empty() ? "" : " (expected one of " + known + ")"));
+            return ctx.error("unknown value \"" + wanted + "\"" + known());
         }
-        if (v.is_number_integer()) {
-            out = static_cast<E>(v.get<long long>());
-            return;
+        if (!v.is_number()) return ctx.error("expected an enumeration name or number");
+        long long s = 0;
+        unsigned long long u = 0;
+        bool isUnsigned = false;
+        if (!detail::readWholeNumber(v, ctx, s, u, isUnsigned)) return;
+        if (isUnsigned ? !detail::fitsIn<Underlying>(u) : !detail::fitsIn<Underlying>(s))
+            return ctx.error("number out of range");
+        E value = static_cast<E>(isUnsigned ? static_cast<Underlying>(u) : static_cast<Underlying>(s));
+        if (!names.empty()) {
+            bool named = false;
+            for (const auto& entry : names) named = named || entry.second == value;
+            if (!named) return ctx.error("no value numbered " + (isUnsigned ? std::to_string(u) : std::to_string(s)) + known());
         }
-        ctx.error("expected an enumeration name or number");
+        out = value;
     }
 };
 
@@ -194,8 +243,14 @@ struct FieldCodec<std::vector<T>> {
         out.clear();
         out.resize(v.size());  // sized first: deferred references point into stable elements
         for (std::size_t i = 0; i < v.size(); ++i) {
-            LoadPathScope at(ctx, "[" + std::to_string(i) + "]");
-            FieldCodec<T>::read(out[i], v[i], ctx);
+            LoadPathScope at(ctx, std::to_string(i));
+            if constexpr (std::is_same_v<T, bool>) {
+                bool b = false;
+                FieldCodec<bool>::read(b, v[i], ctx);
+                out[i] = b;
+            } else {
+                FieldCodec<T>::read(out[i], v[i], ctx);
+            }
         }
     }
 };
@@ -203,9 +258,10 @@ struct FieldCodec<std::vector<T>> {
 template <class T, std::size_t N>
 struct FieldCodec<std::array<T, N>> {
     static void read(std::array<T, N>& out, const Json& v, LoadContext& ctx) {
-        if (!v.is_array() || v.size() > N) return ctx.error("expected an array of at most " + std::to_string(N));
+        if (!v.is_array() || v.size() > N)
+            return ctx.error("expected an array of at most " + std::to_string(N) + " entries");
         for (std::size_t i = 0; i < v.size(); ++i) {
-            LoadPathScope at(ctx, "[" + std::to_string(i) + "]");
+            LoadPathScope at(ctx, std::to_string(i));
             FieldCodec<T>::read(out[i], v[i], ctx);
         }
     }
@@ -226,7 +282,9 @@ struct FieldCodec<Ref<T>> {
                 out.reset(&o->transform());
             } else {
                 T* c = o->getComponent<T>();
-                if (!c) ctx.error("object \"" + path + "\" has no component of the referenced type");
+                if (!c)
+                    ctx.error("object \"" + path + "\" has no " + detail::typeNameOf(std::type_index(typeid(T))) +
+                              " component");
                 out.reset(c);
             }
         });
@@ -239,7 +297,7 @@ struct FieldCodec<TemplateRef> {
         out.reset();
         if (v.is_null()) return;
         if (!v.is_string()) return ctx.error("expected a template name");
-        out = ctx.findTemplate(v.get<std::string>());
+        out = ctx.findTemplate(v.get_ref<const std::string&>());
     }
 };
 
@@ -249,11 +307,7 @@ struct FieldCodec<std::shared_ptr<R>, std::enable_if_t<!std::is_same_v<std::remo
     static void read(std::shared_ptr<R>& out, const Json& v, LoadContext& ctx) {
         out.reset();
         if (v.is_null()) return;
-        std::string name;
-        if (v.is_string()) name = v.get<std::string>();
-        else if (v.is_object() && v.contains("name") && v["name"].is_string()) name = v["name"].get<std::string>();
-        else return ctx.error("expected a resource name");
-        out = std::static_pointer_cast<R>(ctx.findResource(std::type_index(typeid(std::remove_const_t<R>)), name));
+        out = std::static_pointer_cast<R>(detail::readResource(v, std::type_index(typeid(std::remove_const_t<R>)), ctx));
     }
 };
 

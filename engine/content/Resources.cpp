@@ -1,5 +1,9 @@
 #include "engine/content/Resources.h"
 
+#include <cxxabi.h>
+
+#include <cctype>
+#include <cstdlib>
 #include <map>
 
 namespace dw {
@@ -9,6 +13,7 @@ struct Store {
     std::mutex mutex;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>, std::less<>> items;
     std::vector<std::pair<std::type_index, Resources::Provider>> providers;
+    std::map<std::type_index, std::string> kinds;
 };
 
 Store& store() {
@@ -16,7 +21,42 @@ Store& store() {
     return s;
 }
 
+std::string unqualifiedTypeName(std::type_index type) {
+    int status = 0;
+    char* out = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && out) ? out : type.name();
+    std::free(out);
+    std::size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+std::string derivedKind(std::type_index type) {
+    static const std::map<std::string, std::string, std::less<>> kShortForms = {
+        {"Texture2D", "texture"}, {"Texture", "texture"}, {"AudioClip", "sound"}, {"AnimationClip", "clip"},
+        {"Sprite", "sprite"},     {"Mesh", "mesh"},       {"Material", "material"},
+    };
+    std::string name = unqualifiedTypeName(type);
+    if (auto it = kShortForms.find(name); it != kShortForms.end()) return it->second;
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return name;
+}
+
 }  // namespace
+
+void Resources::addKindErased(std::type_index type, std::string kind) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    s.kinds[type] = std::move(kind);
+}
+
+std::string Resources::kindOf(std::type_index type) {
+    {
+        Store& s = store();
+        std::lock_guard lock(s.mutex);
+        if (auto it = s.kinds.find(type); it != s.kinds.end()) return it->second;
+    }
+    return derivedKind(type);
+}
 
 void Resources::addErased(std::type_index type, std::string name, std::shared_ptr<void> resource) {
     Store& s = store();

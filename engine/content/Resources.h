@@ -6,6 +6,11 @@
 //   dw::Resources::add<Texture2D>("on", texture);
 //   dw::Resources::addProvider<Mesh>([](std::string_view name) { return makePrimitive(name); });
 //   std::shared_ptr<Texture2D> t = dw::Resources::get<Texture2D>("on");
+//
+// Scene files name a resource by its name alone (the field's C++ type tells the kind) or as
+// {"kind": "texture", "name": "on"}; the kind of a type is its short name (see kindOf).
+// Providers should be added from static initialisers, so a content check made before any
+// renderer or audio device exists still finds the procedural resources.
 
 #include <functional>
 #include <memory>
@@ -43,6 +48,18 @@ public:
         return namesErased(std::type_index(typeid(T)));
     }
 
+    /// Names the kind of a resource type as scene files write it; only needed when the
+    /// derived name (kindOf) does not fit.
+    template <class T>
+    static void addKind(std::string kind) {
+        addKindErased(std::type_index(typeid(T)), std::move(kind));
+    }
+    /// The kind of a resource type: the one added with addKind, else the type's own name in
+    /// lower case with the usual short forms (Texture2D "texture", AudioClip "sound",
+    /// AnimationClip "clip", Sprite "sprite", Mesh "mesh", Material "material").
+    [[nodiscard]] static std::string kindOf(std::type_index type);
+
+    static void addKindErased(std::type_index type, std::string kind);
     static void addErased(std::type_index type, std::string name, std::shared_ptr<void> resource);
     static void addProviderErased(std::type_index type, Provider provider);
     static std::shared_ptr<void> getErased(std::type_index type, std::string_view name);

@@ -1,0 +1,92 @@
+#pragma once
+// ContentLibrary: the content folder of the game: its scene list (scenes/list.json), its scenes
+// (scenes/NAME.json) and its templates (templates/NAME.json), found by name. Templates are
+// read once and kept; templates written in C++ can be added under a name so files can refer
+// to them too. checkAll reads everything and returns every error.
+//
+//   auto content = dw::ContentLibrary::open(dw::findContentDir(flagValue));
+//   if (auto errors = content->installSceneList(runtime); !errors.empty()) ...;
+//   runtime.loadSceneNow(0);
+
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentSource.h"
+#include "engine/content/FileDescription.h"
+#include "engine/core/Template.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dw {
+
+class FileScene;
+class FileTemplate;
+class Runtime;
+
+struct ContentCheckResult {
+    int scenes = 0;
+    int templates = 0;
+    std::vector<ContentError> errors;
+};
+
+class ContentLibrary : public std::enable_shared_from_this<ContentLibrary> {
+public:
+    static std::shared_ptr<ContentLibrary> open(std::filesystem::path dir);
+    ContentLibrary(const ContentLibrary&) = delete;
+    ContentLibrary& operator=(const ContentLibrary&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& dir() const noexcept { return dir_; }
+
+    // --- Scenes ----------------------------------------------------------------------------
+    /// Reads scenes/list.json into the runtime's scene list, replacing what it held. On errors
+    /// the runtime's list is left as it was and the errors are returned.
+    std::vector<ContentError> installSceneList(Runtime& runtime);
+    /// The scenes of scenes/list.json by position; what is wrong with the list goes to `errors`.
+    std::vector<std::shared_ptr<const FileScene>> readSceneList(std::vector<ContentError>& errors);
+    /// The scene of scenes/NAME.json (read when first prepared).
+    std::shared_ptr<const FileScene> sceneFile(const std::string& name);
+    /// A scene from text, as if it were scenes/NAME.json.
+    std::shared_ptr<const FileScene> sceneFromText(const std::string& name, std::string text);
+
+    // --- Templates -------------------------------------------------------------------------
+    /// A template added under the name, else templates/NAME.json; nullptr when there is none.
+    TemplateRef findTemplate(std::string_view name);
+    /// The same, saying why there is none.
+    TemplateRef findTemplate(std::string_view name, std::string& why);
+    /// A template written in C++, found by its name from files.
+    void addTemplate(TemplateRef t);
+    /// A template from text, as if it were templates/NAME.json.
+    void addTemplateText(const std::string& name, std::string text);
+
+    // --- Checks ----------------------------------------------------------------------------
+    /// Reads and checks the scene list, every scene file and every template file.
+    ContentCheckResult checkAll();
+    /// Forgets every template read so far; files are read again when next used.
+    void clearCache();
+
+    // --- For the loader ----------------------------------------------------------------------
+    /// Reads, describes and checks one file.
+    std::shared_ptr<const FileDescription> describe(FileKind kind, const std::string& name,
+                                                    const ContentSource& source);
+    /// A template that an object of a file is an instance of: read and checked, and not one
+    /// being read (which would contain itself). nullptr with `why` otherwise.
+    TemplateRef templateForInstance(std::string_view name, std::string& why);
+    /// A path inside the folder as messages show it: "content/scenes/mission.json".
+    [[nodiscard]] std::string label(const std::filesystem::path& relative) const;
+
+    /// Scene and template names are plain file names: no folders, nothing hidden.
+    [[nodiscard]] static bool isPlainName(std::string_view name);
+
+private:
+    explicit ContentLibrary(std::filesystem::path dir);
+    [[nodiscard]] ContentSource fileSource(const std::filesystem::path& relative) const;
+
+    std::filesystem::path dir_;
+    std::map<std::string, TemplateRef, std::less<>> templates_;  // nullptr: looked for, not there
+    std::vector<std::string> loading_;                            // templates being read, outermost first
+};
+
+}  // namespace dw

@@ -1,0 +1,20 @@
+#pragma once
+// ContentSource: where the text of a scene or template comes from: a file, or text held in
+// memory (tests, tools, the fuzzer).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace dw {
+
+struct ContentSource {
+    std::string label;  // the file as shown in messages
+    std::filesystem::path file;
+    std::optional<std::string> text;
+
+    /// The text; false with `error` set when the file cannot be read.
+    bool read(std::string& out, std::string& error) const;
+};
+
+}  // namespace dw

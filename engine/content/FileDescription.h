@@ -1,0 +1,68 @@
+#pragma once
+// FileDescription: a scene or template file read into plain descriptions of its objects, with
+// every component type and field already looked up. It is read and checked once, then built
+// any number of times (DescriptionBuilder) without going back to the text.
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/Math.h"
+#include "engine/core/Template.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dw {
+
+enum class FileKind { Scene, Template };
+
+struct FieldDescription {
+    const FieldInfo* field = nullptr;
+    const nlohmann::json* value = nullptr;  // points into FileDescription::document
+    std::string jsonPath;
+};
+
+struct ComponentDescription {
+    const ComponentInfo* info = nullptr;
+    bool enabled = true;
+    std::vector<FieldDescription> fields;
+    std::string jsonPath;
+};
+
+struct ObjectDescription {
+    std::string jsonPath;
+    // What the file sets; on an instance of a template only these replace the template's values.
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    bool hasName = false;
+    bool hasTag = false;
+    bool hasLayer = false;
+    bool hasActive = false;
+    std::optional<Vec3> position;
+    std::optional<Quat> rotation;
+    std::optional<Vec3> scale;
+    /// Set when the object is an instance of a template: the template builds it, then the
+    /// values above, the components and the children here are added on top.
+    std::string templateName;
+    TemplateRef instanceOf;
+    std::vector<ComponentDescription> components;
+    std::vector<ObjectDescription> children;
+};
+
+struct FileDescription {
+    FileKind kind = FileKind::Scene;
+    std::string name;   // scene or template name
+    std::string label;  // the file as shown in messages
+    nlohmann::json document;
+    /// A scene's root objects; a template has exactly one.
+    std::vector<ObjectDescription> roots;
+    std::vector<ContentError> errors;
+
+    [[nodiscard]] bool usable() const noexcept { return errors.empty(); }
+};
+
+}  // namespace dw
