@@ -1,0 +1,31 @@
+#pragma once
+// DamagePopupC: a floating text over the spot where it was made (the damage a hit dealt,
+// "Evaded", or any short note such as "Exp 10"). It rises for a moment, then removes itself.
+// The text is drawn in the GUI pass at the point's place on the main camera's screen.
+
+#include "engine/core/Component.h"
+#include "engine/gui/GuiStyle.h"
+
+#include <string>
+
+class DamagePopupC : public dw::Component {
+public:
+    /// The text shown.
+    std::string damage;
+    /// Seconds of game time before the pop-up removes itself.
+    float duration = 1.0f;
+    /// Units per second the text rises.
+    float riseSpeed = 1.5f;
+    /// Height above the spot where the text starts.
+    float startHeight = 1.5f;
+    /// Size of the text's box in pixels, centred on the point.
+    float width = 120.0f;
+    float height = 32.0f;
+    dw::GuiStyle textStyle = defaultStyle();
+
+    void start() override;
+    void update() override;
+    void onGui(dw::Gui& gui) override;
+
+    [[nodiscard]] static dw::GuiStyle defaultStyle();
+};

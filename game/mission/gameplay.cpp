@@ -1,0 +1,41 @@
+#include "game/mission/gameplay.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ReportSections.h"
+#include "game/common/StaticsReset.h"
+
+int gameplay::human = 0;
+int gameplay::shark = 0;
+int gameplay::dolphin = 0;
+int gameplay::mermaid = 0;
+int gameplay::fish = 0;
+int gameplay::ship = 0;
+int gameplay::diamond = 0;
+bool gameplay::Isdead = false;
+bool gameplay::playerdead = false;
+
+void gameplay::resetTallies() {
+    human = shark = dolphin = mermaid = fish = ship = diamond = 0;
+    Isdead = false;
+    playerdead = false;
+}
+
+DW_COMPONENT(gameplay) {}
+
+namespace {
+
+const StaticsResetRegistrar kResetTallies("mission tallies", &gameplay::resetTallies);
+
+// The automation report lists the tallies as they stand when the run ends.
+const bool kTallySection = [] {
+    dw::ReportSections::add("tallies", [](dw::Runtime&) {
+        return nlohmann::json{{"human", gameplay::human},     {"shark", gameplay::shark},
+                              {"dolphin", gameplay::dolphin}, {"mermaid", gameplay::mermaid},
+                              {"fish", gameplay::fish},       {"ship", gameplay::ship},
+                              {"diamond", gameplay::diamond}, {"Isdead", gameplay::Isdead},
+                              {"playerdead", gameplay::playerdead}};
+    });
+    return true;
+}();
+
+}  // namespace
