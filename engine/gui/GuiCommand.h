@@ -1,0 +1,28 @@
+#pragma once
+// GuiCommand: one thing the GUI pass was asked to draw this frame, kept as a record so tests
+// and tools can read the frame back before (or without) any drawing.
+
+#include "engine/gui/GuiStyle.h"
+#include "engine/gui/Rect.h"
+
+#include <memory>
+#include <string>
+
+namespace dw {
+
+class Texture2D;
+
+enum class GuiCommandType : std::uint8_t { Texture, Label, Box };
+
+struct GuiCommand {
+    GuiCommandType type = GuiCommandType::Label;
+    /// Pixels from the top-left of the screen.
+    Rect rect;
+    /// Texture commands; may be null (a texture the scene left unset draws nothing).
+    std::shared_ptr<Texture2D> texture;
+    /// Label and box commands.
+    std::string text;
+    GuiStyle style;
+};
+
+}  // namespace dw

@@ -1,0 +1,47 @@
+#include "engine/input/TouchButton.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/TouchFeed.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvent.h"
+
+#include <algorithm>
+
+namespace dw {
+
+DW_COMPONENT(TouchButton) {
+    c.field("buttonName", &TouchButton::buttonName).field("pressedColor", &TouchButton::pressedColor);
+}
+
+void TouchButton::controlDown(const PointerEvent& event) {
+    if (std::find(fingers_.begin(), fingers_.end(), event.pointerId) != fingers_.end()) return;
+    fingers_.push_back(event.pointerId);
+    if (fingers_.size() == 1) {
+        held_ = buttonName;
+        runtime().service<TouchFeed>().press(held_);
+        showHeld(true);
+    }
+}
+
+void TouchButton::controlUp(const PointerEvent& event) {
+    auto it = std::find(fingers_.begin(), fingers_.end(), event.pointerId);
+    if (it == fingers_.end()) return;
+    if (fingers_.size() == 1) return controlCancel();  // the last finger lets go
+    fingers_.erase(it);
+}
+
+void TouchButton::controlCancel() {
+    bool wasHeld = !fingers_.empty();
+    fingers_.clear();
+    if (!wasHeld) return;
+    runtime().service<TouchFeed>().release(held_);
+    held_.clear();
+    showHeld(false);
+}
+
+void TouchButton::showHeld(bool held) {
+    if (Graphic* g = getComponent<Graphic>()) g->setStateTint(held ? pressedColor : Vec4{1.0f});
+}
+
+}  // namespace dw

@@ -1,0 +1,33 @@
+#pragma once
+// TouchButton: an on-screen button that holds a virtual button ("Fire1", "Jump", any name)
+// while at least one finger is on it, so the game reads it as it reads a key. Its graphic
+// shows `pressedColor` while held.
+
+#include "engine/core/Math.h"
+#include "engine/ui/PointerControl.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dw {
+
+class TouchButton : public PointerControl {
+public:
+    std::string buttonName = "Fire1";
+    Vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+
+    [[nodiscard]] bool isHeld() const noexcept { return !fingers_.empty(); }
+
+    void controlDown(const PointerEvent& event) override;
+    void controlUp(const PointerEvent& event) override;
+    void controlCancel() override;
+
+private:
+    void showHeld(bool held);
+
+    std::vector<std::int64_t> fingers_;
+    std::string held_;  // the name pressed, so a rename while held still releases it
+};
+
+}  // namespace dw

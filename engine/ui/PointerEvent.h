@@ -1,0 +1,29 @@
+#pragma once
+// PointerEvent: what a component's onPointerDown / onPointerUp hook is told about a finger (or
+// the mouse, which acts as one finger) on its UI element.
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+
+namespace dw {
+
+class SceneObject;
+
+/// The pointer id the mouse uses when it acts as a finger.
+inline constexpr std::int64_t kMousePointerId = -1;
+
+struct PointerEvent {
+    /// The finger's id as the platform numbers it (kMousePointerId for the mouse).
+    std::int64_t pointerId = 0;
+    /// Pixels from the top-left of the screen.
+    Vec2 position{0.0f};
+    /// Where the finger went down.
+    Vec2 pressPosition{0.0f};
+    /// Motion since the finger's previous event, in pixels.
+    Vec2 delta{0.0f};
+    /// The element that took the finger's down (the one receiving a pointer up), or null.
+    SceneObject* pressedObject = nullptr;
+};
+
+}  // namespace dw

@@ -1,0 +1,25 @@
+#pragma once
+// Text: a UI text in DejaVu Sans. `fontSize` is in canvas units, so texts scale with their
+// canvas; lines break at the rect's width unless `wrap` is off, and the block sits in its rect
+// by `alignment`. Text past the rect's bottom still shows (it is not clipped).
+
+#include "engine/gui/TextAlignment.h"
+#include "engine/ui/Graphic.h"
+
+#include <string>
+
+namespace dw {
+
+class Text : public Graphic {
+public:
+    Text() { color = {0.196f, 0.196f, 0.196f, 1.0f}; }
+
+    std::string text;
+    int fontSize = 14;
+    TextAlignment alignment = TextAlignment::UpperLeft;
+    bool wrap = true;
+
+    void addDrawCommands(UiDrawList& list, const UiElement& element) const override;
+};
+
+}  // namespace dw

@@ -1,0 +1,57 @@
+#pragma once
+// UiDrawList: what the retained UI draws in one frame, as records in draw order (later ones
+// over earlier ones), in screen pixels from the top-left. Tests read it; the painter turns it
+// into ImGui geometry. Texture pointers hold for the frame.
+
+#include "engine/core/Math.h"
+#include "engine/gui/GuiVertex.h"
+#include "engine/gui/Rect.h"
+#include "engine/gui/TextAlignment.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace dw {
+
+class SceneObject;
+class Texture2D;
+
+enum class UiDrawType : std::uint8_t {
+    Quad,  // the texture's uv rect over `rect` (a plain colour without texture)
+    Fan,   // a triangle fan in `vertices`: the hub first, then the rim in order
+    Text,
+};
+
+struct UiDrawCommand {
+    UiDrawType type = UiDrawType::Quad;
+    const SceneObject* object = nullptr;
+    Rect rect;
+    const Texture2D* texture = nullptr;
+    /// u0, v0 (top-left), u1, v1 (bottom-right).
+    Vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+    Vec4 color{1.0f};
+    std::uint32_t firstVertex = 0;
+    std::uint32_t vertexCount = 0;
+    std::string text;
+    /// Pixels.
+    float fontSize = 0.0f;
+    TextAlignment alignment = TextAlignment::UpperLeft;
+    bool wrap = true;
+};
+
+struct UiDrawList {
+    std::vector<UiDrawCommand> commands;
+    std::vector<GuiVertex> vertices;
+
+    void clear() {
+        commands.clear();
+        vertices.clear();
+    }
+    [[nodiscard]] std::span<const GuiVertex> fan(const UiDrawCommand& c) const {
+        return std::span<const GuiVertex>(vertices).subspan(c.firstVertex, c.vertexCount);
+    }
+};
+
+}  // namespace dw

@@ -1,0 +1,92 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/gui/GuiContext.h"
+#include "engine/gui/GuiFonts.h"
+#include "engine/gui/GuiPainter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+namespace dw {
+namespace {
+
+// A canvas under another canvas's object is part of that one, not a screen of its own.
+bool isNested(const Canvas& canvas) {
+    for (const Transform* t = canvas.transform().parent(); t; t = t->parent()) {
+        if (const Canvas* outer = t->object().getComponent<Canvas>(); outer && outer->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
+    runtime.service<GuiContext>();
+    overlay_ = runtime.service<Renderer>().addOverlay(kRenderOrder, [this](FrameContext&) { render(); });
+}
+
+UiSystem::~UiSystem() {
+    if (Renderer* renderer = runtime_.findService<Renderer>()) renderer->removeOverlay(overlay_);
+}
+
+void UiSystem::addCanvas(Canvas& canvas) {
+    for (const Ref<Canvas>& c : canvases_) {
+        if (c.get() == &canvas) return;
+    }
+    canvases_.emplace_back(&canvas);
+}
+
+void UiSystem::removeCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+}
+
+Vec2 UiSystem::screenSize() const {
+    const Screen& screen = runtime_.service<Screen>();
+    return {static_cast<float>(screen.width()), static_cast<float>(screen.height())};
+}
+
+const UiLayout& UiSystem::refreshLayout() {
+    drawOrder_.clear();
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (c && c->isActiveAndEnabled() && !isNested(*c)) drawOrder_.push_back(c);
+    }
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->serial() < b->serial();
+    });
+    layout_.build(drawOrder_, screenSize());
+    return layout_;
+}
+
+void UiSystem::render() {
+    refreshLayout();
+    const auto& elements = layout_.elements();
+    // Looks first: a button's target graphic may be drawn before the button's own object.
+    for (const UiElement& e : elements) {
+        if (Button* b = e.object->getComponent<Button>(); b && b->isActiveAndEnabled()) b->applyTransition();
+    }
+    drawList_.clear();
+    for (const UiElement& e : elements) {
+        if (e.graphic) e.graphic->addDrawCommands(drawList_, e);
+    }
+
+    GuiPainter painter(runtime_.service<GuiContext>().overlay(), GuiFonts::shared());
+    for (const UiDrawCommand& c : drawList_.commands) {
+        switch (c.type) {
+            case UiDrawType::Quad: painter.image(c.rect, c.texture, c.uv, c.color); break;
+            case UiDrawType::Fan: {
+                auto fan = drawList_.fan(c);
+                painter.fan(c.texture, fan.data(), fan.size());
+                break;
+            }
+            case UiDrawType::Text: painter.text(c.rect, c.text, c.fontSize, c.color, c.alignment, c.wrap); break;
+        }
+    }
+}
+
+}  // namespace dw

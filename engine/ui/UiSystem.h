@@ -1,0 +1,52 @@
+#pragma once
+// UiSystem: the retained UI of one runtime. It keeps the enabled canvases, lays them out on
+// the screen (on demand for the event system, and every frame before drawing), and among the
+// renderer's overlays, after the 3D cameras, turns the visible graphics into a draw list (kept for
+// tests and tools) and paints it into the frame's ImGui overlay. Headless runs do the same.
+
+#include "engine/core/Ref.h"
+#include "engine/core/Service.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiLayout.h"
+
+#include <vector>
+
+namespace dw {
+
+class Canvas;
+class Runtime;
+
+class UiSystem final : public Service {
+public:
+    /// Overlay order: before the GUI pass (1100).
+    static constexpr int kRenderOrder = 1000;
+
+    explicit UiSystem(Runtime& runtime);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+
+    /// Lays the UI out as the objects and the screen stand now.
+    const UiLayout& refreshLayout();
+    /// The layout as last made.
+    [[nodiscard]] const UiLayout& layout() const noexcept { return layout_; }
+    /// The last frame's draw records.
+    [[nodiscard]] const UiDrawList& drawList() const noexcept { return drawList_; }
+    [[nodiscard]] Vec2 screenSize() const;
+
+    /// One frame of drawing: layout, button looks, draw list, painting.
+    void render();
+
+private:
+    Runtime& runtime_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Canvas*> drawOrder_;  // scratch, kept for its capacity
+    UiLayout layout_;
+    UiDrawList drawList_;
+    int overlay_ = 0;
+};
+
+}  // namespace dw
