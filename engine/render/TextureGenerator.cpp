@@ -113,8 +113,9 @@ std::shared_ptr<Texture2D> TextureGenerator::rock(int size) {
 
 std::shared_ptr<Texture2D> TextureGenerator::skyGradient(int height, Rgba8 horizon, Rgba8 zenith) {
     auto t = generate("sky", 4, std::max(height, 2), [&](float, float v) {
-        // Row 0 is the top of the image: the zenith.
-        return mix(zenith, horizon, std::pow(v, 1.6f));
+        // Row 0 is the top of the image: the zenith. On a dome the middle row is the horizon,
+        // and everything below it stays horizon-coloured.
+        return mix(zenith, horizon, std::pow(std::min(v * 2.0f, 1.0f), 2.2f));
     });
     t->wrap = TextureWrap::Clamp;
     t->mipmaps = false;

@@ -1,0 +1,299 @@
+#include "engine/platform/App.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/ImageCodec.h"
+#include "engine/platform/SdlKeyMap.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlRenderBackend.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace dw {
+namespace {
+
+std::uint64_t nowNanoseconds() {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Events come before the input script (order 10) and the input state of the frame (100).
+constexpr int kEventsOrder = 0;
+// After the scene render and its overlays (the UI): the finished frame.
+constexpr int kScreenshotOrder = 1000;
+
+}  // namespace
+
+struct App::Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool cursorLocked = false;
+
+    ~Window() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+App::App(AppConfig config) : config_(std::move(config)) {}
+
+App::~App() { close(); }
+
+bool App::isOpen() const noexcept { return runtime_ != nullptr; }
+
+std::string App::noDisplayMessage(const std::string& detail) {
+    std::string line = "No display to open a window on";
+    if (!detail.empty()) line += " (" + detail + ")";
+    return line + ": run with --headless, or under a virtual display with xvfb-run -a deepwake";
+}
+
+bool App::displayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("SDL_VIDEODRIVER");
+#else
+    return true;
+#endif
+}
+
+int App::open(Runtime& runtime) {
+    close();
+    error_.clear();
+    openedAt_ = nowNanoseconds();
+    runtime.service<Screen>().setSize(config_.width, config_.height);
+
+    if (config_.headless) {
+        if (!config_.screenshotPath.empty()) {
+            error_ = "A screenshot needs a window: run without --headless (under xvfb-run -a when there is no display)";
+            return kNoDisplayExitCode;
+        }
+        runtime_ = &runtime;
+        return 0;
+    }
+
+    if (!displayAvailable()) {
+        error_ = noDisplayMessage();
+        return kNoDisplayExitCode;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = noDisplayMessage(SDL_GetError());
+        return kNoDisplayExitCode;
+    }
+    auto w = std::make_unique<Window>();
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Desktop GL 3.3 core first, then GLES 3.0 (phones, some embedded drivers): the shaders are
+    // written for both.
+    const struct {
+        int profile, major, minor;
+    } attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+    std::string glError;
+    for (const auto& a : attempts) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        w->window = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     config_.width, config_.height, flags);
+        if (!w->window) {
+            error_ = noDisplayMessage(SDL_GetError());
+            return kNoDisplayExitCode;
+        }
+        w->context = SDL_GL_CreateContext(w->window);
+        if (w->context) break;
+        glError = SDL_GetError();
+        SDL_DestroyWindow(w->window);
+        w->window = nullptr;
+    }
+    if (!w->context) {
+        error_ = "Neither OpenGL 3.3 nor OpenGL ES 3.0 is available: " + glError;
+        return 1;
+    }
+    SDL_GL_MakeCurrent(w->window, w->context);
+    SDL_GL_SetSwapInterval(config_.vsync ? 1 : 0);
+
+    auto gl = std::make_unique<GlRenderBackend>();
+    if (!gl->ok()) {
+        error_ = "The renderer could not start: " + gl->error();
+        return 1;
+    }
+    window_ = std::move(w);
+    runtime_ = &runtime;
+    runtime.service<Renderer>().setBackend(std::move(gl));
+    syncDrawableSize(runtime);
+
+    if (config_.audio) {
+        std::string audioError;
+        if (!runtime.service<AudioSystem>().openDevice(audioError)) {
+            Log::warning("Sound is off: {}", audioError);
+        }
+    }
+
+    inputHandler_ = runtime.addPhaseHandler(Phase::Input, kEventsOrder, [this, &runtime] { pollEvents(runtime); });
+    if (!config_.screenshotPath.empty()) {
+        screenshotHandler_ = runtime.addPhaseHandler(Phase::Render, kScreenshotOrder, [this, &runtime] {
+            if (runtime.time().frameCount() == config_.screenshotFrame) takeScreenshot(runtime);
+        });
+    }
+    // The GL and audio back ends go while their context and device still exist, whichever of
+    // the runtime and the app ends first.
+    quitHandler_ = runtime.addPhaseHandler(Phase::Quit, 0, [this] { close(); });
+    return 0;
+}
+
+void App::close() {
+    if (runtime_) {
+        Runtime& runtime = *runtime_;
+        runtime_ = nullptr;
+        if (window_) {
+            runtime.service<Renderer>().setBackend(nullptr);
+            runtime.service<AudioSystem>().setBackend(nullptr);
+            runtime.removePhaseHandler(inputHandler_);
+            runtime.removePhaseHandler(quitHandler_);
+            if (screenshotHandler_) runtime.removePhaseHandler(screenshotHandler_);
+        }
+        inputHandler_ = screenshotHandler_ = quitHandler_ = 0;
+    }
+    window_.reset();
+}
+
+int App::run(Runtime& runtime) {
+    while (runFrame(runtime)) {
+    }
+    if (!config_.screenshotPath.empty() && !screenshotWritten_) {
+        if (!screenshotFailed_) {
+            Log::error("The screenshot of frame {} was not taken: the run ended after frame {}", config_.screenshotFrame, frames_);
+        }
+        return 1;
+    }
+    return 0;
+}
+
+bool App::runFrame(Runtime& runtime) {
+    const std::uint64_t now = nowNanoseconds();
+    float dt = config_.headless ? kHeadlessFrameDt : 1.0f / 60.0f;  // the first frame has no past
+    if (config_.frameDt) {
+        dt = *config_.frameDt;
+    } else if (!config_.headless && lastFrameAt_ != 0) {
+        dt = static_cast<float>(static_cast<double>(now - lastFrameAt_) * 1e-9);
+    }
+    lastFrameAt_ = now;
+
+    runtime.step(dt);
+    if (window_) SDL_GL_SwapWindow(window_->window);
+    ++frames_;
+    if (frames_ == 1) firstFrameSeconds_ = static_cast<double>(nowNanoseconds() - openedAt_) * 1e-9;
+    if (runtime.quitRequested()) return false;
+    return config_.maxFrames <= 0 || frames_ < config_.maxFrames;
+}
+
+void App::setPaused(Runtime& runtime, bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) runtime.service<Input>().releaseAll();  // no key stays held while away
+    runtime.notifyApplicationPause(paused);
+}
+
+void App::syncDrawableSize(Runtime& runtime) {
+    if (!window_) return;
+    int w = 0, h = 0, points = 0, unused = 0;
+    SDL_GL_GetDrawableSize(window_->window, &w, &h);
+    SDL_GetWindowSize(window_->window, &points, &unused);
+    Screen& screen = runtime.service<Screen>();
+    screen.setSize(w, h);
+    screen.setPixelScale(points > 0 ? static_cast<float>(w) / static_cast<float>(points) : 1.0f);
+}
+
+void App::pollEvents(Runtime& runtime) {
+    Input& input = runtime.service<Input>();
+    const float scale = runtime.service<Screen>().pixelScale();  // SDL reports window points
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: runtime.quit(); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                const bool down = e.type == SDL_KEYDOWN;
+                if (down && e.key.keysym.sym == SDLK_F11) {
+                    const bool full = (SDL_GetWindowFlags(window_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                    SDL_SetWindowFullscreen(window_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                }
+                KeyCode key = SdlKeyMap::fromSdlKey(e.key.keysym.sym);
+                if (key != KeyCode::None) input.setKey(key, down);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                KeyCode button = SdlKeyMap::fromSdlMouseButton(e.button.button);
+                if (button != KeyCode::None) input.setKey(button, e.type == SDL_MOUSEBUTTONDOWN);
+                input.setMousePosition({static_cast<float>(e.button.x) * scale, static_cast<float>(e.button.y) * scale});
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                input.setMousePosition({static_cast<float>(e.motion.x) * scale, static_cast<float>(e.motion.y) * scale});
+                input.addMouseDelta({static_cast<float>(e.motion.xrel) * scale, static_cast<float>(e.motion.yrel) * scale});
+                break;
+            case SDL_MOUSEWHEEL: {
+                float wheel = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) wheel = -wheel;
+                input.addScroll(wheel);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED: setPaused(runtime, true); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED: setPaused(runtime, false); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: syncDrawableSize(runtime); break;
+                    default: break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: setPaused(runtime, true); break;
+            case SDL_APP_DIDENTERFOREGROUND: setPaused(runtime, false); break;
+            default: break;
+        }
+    }
+    if (input.cursorLocked() != window_->cursorLocked) {
+        window_->cursorLocked = input.cursorLocked();
+        SDL_SetRelativeMouseMode(window_->cursorLocked ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+void App::takeScreenshot(Runtime& runtime) {
+    FramePixels pixels;
+    if (!runtime.service<Renderer>().backend().readPixels(pixels)) {
+        screenshotFailed_ = true;
+        Log::error("The screenshot of frame {} could not be read from the GPU", config_.screenshotFrame);
+        return;
+    }
+    RgbaImage image;
+    image.width = static_cast<std::uint32_t>(pixels.width);
+    image.height = static_cast<std::uint32_t>(pixels.height);
+    image.pixels = std::move(pixels.rgba);
+    std::string err = ImageCodec::savePngFile(config_.screenshotPath, image);
+    if (!err.empty()) {
+        screenshotFailed_ = true;
+        Log::error("The screenshot could not be written to {}: {}", config_.screenshotPath, err);
+        return;
+    }
+    screenshotWritten_ = true;
+    Log::info("Screenshot of frame {} written to {}", config_.screenshotFrame, config_.screenshotPath);
+}
+
+}  // namespace dw

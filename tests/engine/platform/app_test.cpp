@@ -1,0 +1,202 @@
+// App: headless runs, the missing-display outcome, key mapping, and (with a display, or under
+// xvfb-run) a real window: a screenshot of the demo scene and the pause on focus loss.
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/App.h"
+#include "engine/platform/ImageCodec.h"
+#include "engine/platform/SdlKeyMap.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace dw {
+namespace {
+
+// Sets environment variables for one test and puts them back afterwards.
+class EnvScope {
+public:
+    void unset(const char* name) {
+        const char* v = std::getenv(name);
+        saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        ::unsetenv(name);
+    }
+    ~EnvScope() {
+        for (auto& [name, value] : saved_) {
+            if (value) ::setenv(name.c_str(), value->c_str(), 1);
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+AppConfig headlessConfig(std::int64_t maxFrames) {
+    AppConfig c;
+    c.headless = true;
+    c.maxFrames = maxFrames;
+    return c;
+}
+
+AppConfig windowConfig() {
+    AppConfig c;
+    c.vsync = false;
+    c.audio = false;
+    c.frameDt = 1.0f / 60.0f;
+    return c;
+}
+
+struct PauseListener : Component {
+    std::vector<bool> heard;
+    void onApplicationPause(bool paused) override { heard.push_back(paused); }
+};
+
+TEST(App, HeadlessRunsTheFramesWithTheFixedFrameTime) {
+    Runtime runtime;
+    App app(headlessConfig(5));
+    ASSERT_EQ(app.open(runtime), 0) << app.error();
+    EXPECT_EQ(app.run(runtime), 0);
+    EXPECT_EQ(app.framesRun(), 5);
+    EXPECT_EQ(runtime.time().frameCount(), 5);
+    EXPECT_NEAR(runtime.time().time(), 5.0f / 60.0f, 1e-5f);
+    EXPECT_EQ(runtime.service<Renderer>().backend().name(), "null");
+    EXPECT_EQ(runtime.service<Screen>().width(), 1280);
+}
+
+TEST(App, HeadlessStopsWhenTheGameQuits) {
+    Runtime runtime;
+    AppConfig config = headlessConfig(0);
+    config.frameDt = 0.1f;
+    App app(config);
+    ASSERT_EQ(app.open(runtime), 0);
+    runtime.addPhaseHandler(Phase::EndOfFrame, 0, [&runtime] {
+        if (runtime.time().frameCount() == 3) runtime.quit();
+    });
+    EXPECT_EQ(app.run(runtime), 0);
+    EXPECT_EQ(app.framesRun(), 3);
+    EXPECT_NEAR(runtime.time().unscaledTime(), 0.3f, 1e-5f);
+}
+
+TEST(App, WithoutADisplayItSaysHowToRunAndGivesExitCode2) {
+    EnvScope env;
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) env.unset(v);
+    Runtime runtime;
+    App app(AppConfig{});
+    EXPECT_EQ(app.open(runtime), App::kNoDisplayExitCode);
+    EXPECT_EQ(app.error().find('\n'), std::string::npos) << "one line";
+    EXPECT_NE(app.error().find("No display"), std::string::npos);
+    EXPECT_NE(app.error().find("--headless"), std::string::npos);
+    EXPECT_NE(app.error().find("xvfb-run"), std::string::npos);
+    EXPECT_FALSE(app.isOpen());
+}
+
+TEST(App, AHeadlessScreenshotIsRefused) {
+    Runtime runtime;
+    AppConfig config = headlessConfig(0);
+    config.screenshotPath = "/tmp/never.png";
+    App app(config);
+    EXPECT_EQ(app.open(runtime), App::kNoDisplayExitCode);
+    EXPECT_NE(app.error().find("--headless"), std::string::npos);
+}
+
+TEST(SdlKeyMap, KeysUseTheGamesNumbering) {
+    struct Case {
+        SDL_Keycode sdl;
+        int code;
+    };
+    const Case cases[] = {{SDLK_a, 97},      {SDLK_z, 122},      {SDLK_m, 109},      {SDLK_0, 48},       {SDLK_9, 57},
+                          {SDLK_SPACE, 32},  {SDLK_RETURN, 13},  {SDLK_ESCAPE, 27},  {SDLK_UP, 273},     {SDLK_DOWN, 274},
+                          {SDLK_RIGHT, 275}, {SDLK_LEFT, 276},   {SDLK_F1, 282},     {SDLK_F2, 283},     {SDLK_F12, 293},
+                          {SDLK_RSHIFT, 303}, {SDLK_LSHIFT, 304}, {SDLK_RCTRL, 305},  {SDLK_LCTRL, 306},  {SDLK_RALT, 307},
+                          {SDLK_LALT, 308},  {SDLK_CAPSLOCK, 0}};
+    for (const Case& c : cases) EXPECT_EQ(static_cast<int>(SdlKeyMap::fromSdlKey(c.sdl)), c.code) << SDL_GetKeyName(c.sdl);
+    EXPECT_EQ(SdlKeyMap::fromSdlMouseButton(SDL_BUTTON_LEFT), KeyCode::Mouse0);
+    EXPECT_EQ(SdlKeyMap::fromSdlMouseButton(SDL_BUTTON_RIGHT), KeyCode::Mouse1);
+    EXPECT_EQ(SdlKeyMap::fromSdlMouseButton(SDL_BUTTON_MIDDLE), KeyCode::Mouse2);
+}
+
+// --- With a display -------------------------------------------------------------------------
+
+class WindowedApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!App::displayAvailable()) GTEST_SKIP() << "no display (the xvfb-run entry of this test runs it)";
+        Log::setEcho(false);
+    }
+};
+
+TEST_F(WindowedApp, AScreenshotOfTheDemoSceneIsTheWholeFrameAndNotOneColour) {
+    const auto path = std::filesystem::temp_directory_path() / ("deepwake_demo_" + std::to_string(::getpid()) + ".png");
+    Runtime runtime;
+    AppConfig config = windowConfig();
+    config.screenshotPath = path.string();
+    config.screenshotFrame = 3;
+    config.maxFrames = 3;
+    App app(config);
+    int opened = app.open(runtime);
+    if (opened == App::kNoDisplayExitCode) GTEST_SKIP() << app.error();
+    ASSERT_EQ(opened, 0) << app.error();
+    buildDemoScene(runtime);
+    EXPECT_EQ(app.run(runtime), 0);
+    ASSERT_TRUE(app.screenshotWritten());
+    EXPECT_EQ(runtime.service<Renderer>().backend().name(), "gl");
+    EXPECT_GE(runtime.service<Renderer>().stats().drawCalls, 5);
+
+    ImageDecodeResult png = ImageCodec::loadPngFile(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(png.ok()) << png.error;
+    EXPECT_EQ(png.image.width, 1280u);
+    EXPECT_EQ(png.image.height, 720u);
+    std::set<std::uint32_t> colours;
+    const auto& px = png.image.pixels;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4 * 97) colours.insert(px[i] | (px[i + 1] << 8) | (px[i + 2] << 16));
+    EXPECT_GT(colours.size(), 50u) << "the frame is (nearly) a single colour";
+}
+
+TEST_F(WindowedApp, LosingFocusPausesTheApplicationAndReleasesKeys) {
+    Runtime runtime;
+    App app(windowConfig());
+    int opened = app.open(runtime);
+    if (opened == App::kNoDisplayExitCode) GTEST_SKIP() << app.error();
+    ASSERT_EQ(opened, 0) << app.error();
+    PauseListener& listener = runtime.createObject("listener").addComponent<PauseListener>();
+    app.runFrame(runtime);
+
+    auto push = [](Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    };
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_LSHIFT;
+    SDL_PushEvent(&key);
+    app.runFrame(runtime);
+    EXPECT_TRUE(runtime.service<Input>().getKey(KeyCode::LeftShift));
+
+    listener.heard.clear();  // the window's own first focus events, if any
+    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    app.runFrame(runtime);
+    push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    app.runFrame(runtime);
+    EXPECT_EQ(listener.heard, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(runtime.service<Input>().getKey(KeyCode::LeftShift));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(app.runFrame(runtime));
+}
+
+}  // namespace
+}  // namespace dw
