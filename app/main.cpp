@@ -3,14 +3,20 @@
 
 #include "app/automation/InputScript.h"
 #include "app/automation/Report.h"
-#include "app/SampleScene.h"
+#include "engine/content/ContentCheck.h"
+#include "engine/content/ContentDir.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReportSections.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/platform/App.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LinkOpener.h"
+#include "engine/render/DemoScene.h"
 #include "engine/settings/Settings.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTexts.h"
 
 #include <CLI/CLI.hpp>
 
@@ -58,13 +64,54 @@ void addSettingsSection() {
     });
 }
 
-bool hasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
+void addTextsSection() {
+    dw::ReportSections::add("texts", [](dw::Runtime& rt) {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& [path, text] : dw::activeUiTexts(rt)) out[path] = text;
+        return out;
+    });
+}
+
+/// Clicks and pointers of the input script go through the UI's event system, as a finger would.
+void scriptedPointer(dw::Runtime& rt, dw::ScriptEvent::Kind kind, const std::string& object) {
+    dw::EventSystem& events = rt.service<dw::EventSystem>();
+    dw::UiActionResult result;
+    const char* what = "click";
+    switch (kind) {
+        case dw::ScriptEvent::Kind::PointerDown:
+            what = "pointer_down";
+            result = events.pointerDownObject(object);
+            break;
+        case dw::ScriptEvent::Kind::PointerUp:
+            what = "pointer_up";
+            result = events.pointerUpObject(object);
+            break;
+        default: result = events.clickObject(object); break;
+    }
+    if (!result) dw::Log::info("Input script: {} on \"{}\" did nothing: {}", what, object, result.reason);
+}
+
+/// The game's scenes from the content folder; the render demo when there are none.
+bool installScenes(dw::Runtime& rt, const std::filesystem::path& contentDir) {
+    if (!std::filesystem::exists(contentDir / "scenes" / "list.json")) {
+        dw::addDemoScene(rt);
+        return true;
+    }
+    auto content = dw::ContentLibrary::open(contentDir);
+    std::vector<dw::ContentError> errors = content->installSceneList(rt);
+    for (const dw::ContentError& e : errors) std::cerr << "deepwake: " << e.text() << "\n";
+    return errors.empty();
 }
 
 int run(const Options& opt) {
+    dw::AppConfig config;
+    config.headless = opt.headless;
+    if (opt.frameDt > 0.0f) config.frameDt = opt.frameDt;
+    config.maxFrames = opt.frames;
+    config.screenshotPath = opt.screenshot;
+    config.screenshotFrame = opt.screenshotFrame > 0 ? opt.screenshotFrame : 1;
+    dw::App app(config);
+
     dw::Runtime rt;
     rt.random().seed(opt.seed);
     if (opt.headless) {
@@ -79,7 +126,14 @@ int run(const Options& opt) {
     rt.installService(std::make_unique<dw::DataFolder>(data));
     rt.installService(dw::Settings::openFile(rt, data / dw::Settings::kFileName));
     rt.service<dw::Input>();
+    rt.service<dw::EventSystem>();
     addSettingsSection();
+    addTextsSection();
+
+    if (int code = app.open(rt)) {
+        std::cerr << app.error() << "\n";
+        return code;
+    }
 
     std::optional<dw::InputScript> script;
     if (!opt.input.empty()) {
@@ -89,10 +143,10 @@ int run(const Options& opt) {
             std::cerr << "deepwake: " << error << "\n";
             return 2;
         }
-        script->install(rt, nullptr);
+        script->install(rt, scriptedPointer);
     }
 
-    dw::addSampleScene(rt);
+    if (!installScenes(rt, dw::findContentDir(opt.contentDir))) return 1;
     int first = resolveScene(rt, opt.scene);
     if (first < 0) {
         std::cerr << "deepwake: no scene \"" << opt.scene << "\" in the scene list\n";
@@ -103,14 +157,13 @@ int run(const Options& opt) {
         return 1;
     }
 
-    float dt = opt.frameDt > 0.0f ? opt.frameDt : 1.0f / 60.0f;
-    while (!rt.quitRequested() && (opt.frames <= 0 || rt.time().frameCount() < opt.frames)) rt.step(dt);
+    int status = app.run(rt);
 
     // Quit as the game's quit does: the stored settings are committed at the end of every frame.
     rt.service<dw::Settings>().commit();
-    int status = 0;
     if (!opt.report.empty() && !dw::writeReport(rt, opt.report)) status = 1;
     rt.shutdown();
+    app.close();
     return status;
 }
 
@@ -139,13 +192,6 @@ int main(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
 
-    if (opt.checkContent) {
-        std::cout << "deepwake: no content to check yet\n";
-        return 0;
-    }
-    if (!opt.headless && !hasDisplay()) {
-        std::cerr << "deepwake: no display found; run with --headless, or under xvfb-run for a window\n";
-        return 2;
-    }
+    if (opt.checkContent) return dw::runContentCheck(dw::findContentDir(opt.contentDir), std::cout);
     return run(opt);
 }
