@@ -33,6 +33,10 @@ std::unique_ptr<Settings> Settings::openFile(Runtime& runtime, const std::filesy
 
 Settings::~Settings() {
     commit();
+    if (file_ && hasPendingChanges()) {
+        Log::error("Stored settings: {} change(s) could not be written to {} and are lost", changed_.size(),
+                   file_->path().string());
+    }
     runtime_.removePhaseHandler(endOfFrameHandler_);
     runtime_.removePhaseHandler(quitHandler_);
 }

@@ -45,7 +45,8 @@ public:
     /// A store on a SQLite file, made before the first frame and installed with
     /// runtime.installService(). Never fails: faults are logged and handled as described above.
     static std::unique_ptr<Settings> openFile(Runtime& runtime, const std::filesystem::path& file);
-    /// Commits what is left (changes made after the quit phase, say).
+    /// Commits what is left (changes made after the quit phase, say); says so in the log if
+    /// the disk still refuses them.
     ~Settings() override;
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;

@@ -1,5 +1,7 @@
 #include "engine/settings/SettingsFile.h"
 
+#include "engine/settings/WalCheckpointer.h"
+
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -13,6 +15,14 @@
 
 namespace dw {
 namespace {
+
+// The log is copied back into the file on the checkpointer's thread once it holds this many
+// pages (a few hundred small commits). The log only starts over when a checkpoint ends between
+// two commits; when commits come faster than the checkpoints (a headless run with no frame
+// pacing) the log would grow without end, so past the second limit this thread checkpoints
+// itself, waiting on the disk as SQLite would by default.
+constexpr int kCheckpointPages = 500;
+constexpr int kCheckpointHerePages = 2000;
 
 bool isDamage(int rc) {
     switch (rc & 0xff) {
@@ -68,6 +78,7 @@ SettingsFile::SettingsFile(std::filesystem::path path) : path_(std::move(path)) 
 SettingsFile::~SettingsFile() { close(); }
 
 void SettingsFile::close() noexcept {
+    checkpointer_.reset();  // before the connection: the last one to close checkpoints itself
     for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &upsert_, &erase_, &eraseAll_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
@@ -147,7 +158,21 @@ SettingsFile::Failure SettingsFile::openWritable(std::vector<SettingEntry>& rows
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(db, rc, "cannot make the table");
     if (Failure f = readRows(db, rows); f != Failure::None) return f;
-    return prepareWrites();
+    if (Failure f = prepareWrites(); f != Failure::None) return f;
+    // Replaces SQLite's own checkpoint, which would run inside a commit on this thread.
+    checkpointer_ = std::make_unique<WalCheckpointer>(path_);
+    sqlite3_wal_hook(db, &SettingsFile::onCommitted, this);
+    return Failure::None;
+}
+
+int SettingsFile::onCommitted(void* self, sqlite3* db, const char*, int logPages) {
+    if (logPages >= kCheckpointHerePages) {
+        // Passive: if the checkpointer is busy this returns at once and the next commit retries.
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (logPages >= kCheckpointPages) {
+        static_cast<SettingsFile*>(self)->checkpointer_->request();
+    }
+    return SQLITE_OK;
 }
 
 SettingsFile::Failure SettingsFile::openReadOnly(std::vector<SettingEntry>& rows) {

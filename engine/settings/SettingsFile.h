@@ -9,6 +9,7 @@
 #include "engine/settings/SettingValue.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace dw {
+
+class WalCheckpointer;
 
 class SettingsFile {
 public:
@@ -69,6 +72,7 @@ private:
     bool moveAside(std::filesystem::path& movedTo);
     bool runStep(sqlite3_stmt* statement, std::string_view what);
     void abandonWrite() noexcept;
+    static int onCommitted(void* self, sqlite3* db, const char* database, int logPages);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
@@ -78,6 +82,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* eraseAll_ = nullptr;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
     std::string error_;
 };
 

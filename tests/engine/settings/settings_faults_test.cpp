@@ -209,6 +209,17 @@ TEST_F(SettingsFaultTest, ADirectoryInTheWayKeepsTheValuesInMemoryUntilTheWayIsC
     EXPECT_EQ(rowsOnDisk(file), expected);
 }
 
+TEST_F(SettingsFaultTest, ChangesThatNeverLandAreReportedAtTheEnd) {
+    fs::create_directory(file);
+    auto settings = open();
+    settings->setInt("Totalscore", 900);
+    settings->commit();
+    Log::clear();
+    settings.reset();
+    ASSERT_EQ(Log::lines().size(), 1u);
+    EXPECT_NE(Log::lines()[0].text.find("1 change(s) could not be written"), std::string::npos) << Log::lines()[0].text;
+}
+
 TEST_F(SettingsFaultTest, NoChangesMeansNoRetry) {
     fs::create_directory(file);
     auto settings = open();

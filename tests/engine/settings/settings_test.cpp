@@ -176,6 +176,31 @@ TEST_F(SettingsTest, KeysAreDataNeverSql) {
     EXPECT_EQ(settings->getString("ImageName_0"), "x'); DELETE FROM settings; --");
 }
 
+TEST_F(SettingsTest, ALongRunStaysWholeWhileItsLogIsCheckpointed) {
+    // Enough frames for the log to be copied back into the file several times over, by the
+    // background checkpointer and by the commit itself, while the frames keep coming.
+    constexpr int kFrames = 1200;
+    constexpr int kKeys = 20;
+    {
+        auto settings = open();
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            for (int i = 0; i < kKeys; ++i) {
+                settings->setString("imgLink" + std::to_string(i), std::to_string(frame) + std::string(300, 'w'));
+            }
+            settings->setInt("Level", frame);
+            settings->commit();
+            ASSERT_TRUE(settings->isWritable());
+        }
+    }
+    EXPECT_EQ(test::integrityOf(folder / "settings.db"), "ok");
+    auto settings = open();
+    EXPECT_EQ(settings->getInt("Level"), kFrames);
+    for (int i = 0; i < kKeys; ++i) {
+        EXPECT_EQ(settings->getString("imgLink" + std::to_string(i)), std::to_string(kFrames) + std::string(300, 'w'));
+    }
+    EXPECT_TRUE(Log::lines().empty());
+}
+
 TEST_F(SettingsTest, AMissingFolderIsMade) {
     std::filesystem::path file = folder / "deep/er/settings.db";
     {
