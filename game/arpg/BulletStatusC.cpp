@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
 #include "game/arpg/DamagePopupC.h"
 #include "game/arpg/DamageReceiver.h"
 #include "game/arpg/EnemyHealthDisplayC.h"
@@ -30,6 +31,8 @@ void BulletStatusC::Setting(int str, int mag, std::string tag, dw::SceneObject* 
 }
 
 void BulletStatusC::start() { variance = std::clamp(variance, 1, 100); }
+
+void BulletStatusC::onTriggerEnter(dw::Collider& other) { hit(other.object()); }
 
 bool BulletStatusC::canHit(std::string_view shooterSide, std::string_view targetTag) {
     if (shooterSide == tags::kPlayer) return targetTag == tags::kEnemy || targetTag == tags::kInnocent;

@@ -48,6 +48,7 @@ public:
     void Setting(int str, int mag, std::string tag, dw::SceneObject* owner);
 
     void start() override;
+    void onTriggerEnter(dw::Collider& other) override;
 
     /// Hits `target` when this blow's side may hit its tag: the damage, the pop-up, the shooter's
     /// enemy health display, the hit effect, the push and the blow's removal. Returns whether it

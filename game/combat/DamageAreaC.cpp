@@ -1,0 +1,14 @@
+#include "game/combat/DamageAreaC.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/physics/Collider.h"
+#include "game/combat/StatusC.h"
+#include "game/common/Tags.h"
+
+void DamageAreaC::onTriggerEnter(dw::Collider& other) {
+    dw::SceneObject& target = other.object();
+    if (!target.compareTag(tags::kPlayer)) return;
+    if (StatusC* status = target.getComponentInParent<StatusC>()) status->OnDamage(damage, 0);
+}
+
+DW_COMPONENT(DamageAreaC) { c.field("damage", &DamageAreaC::damage); }

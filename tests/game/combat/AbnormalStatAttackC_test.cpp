@@ -1,0 +1,89 @@
+// A blow that inflicts an abnormal state: its chance, its side and the target's resistance.
+
+#include "CombatScene.h"
+
+#include "game/arpg/BulletStatusC.h"
+#include "game/combat/AbnormalStatAttackC.h"
+
+namespace {
+
+class AbnormalAttack : public CombatScene {
+protected:
+    AbnormalStatAttackC& attack(int chance, AbnormalStatAttackC::AbStat state, float duration = 2.0f) {
+        dw::SceneObject& o = rt.createObject("spit");
+        o.addComponent<BulletStatusC>();
+        auto& a = o.addComponent<AbnormalStatAttackC>();
+        a.chance = chance;
+        a.inflictStatus = state;
+        a.statusDuration = duration;
+        return a;
+    }
+};
+
+TEST_F(AbnormalAttack, ChanceDecidesBeforeTheTargetsResistance) {
+    struct Case {
+        int chance;
+        int minHits, maxHits;  // of 200
+    };
+    const std::vector<Case> cases = {{0, 0, 0}, {-5, 0, 0}, {100, 200, 200}, {250, 200, 200}, {30, 40, 80}};
+    rt.random().seed(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chance " << c.chance);
+        auto& a = attack(c.chance, AbnormalStatAttackC::AbStat::Silence, 0.0f);
+        StatusC& target = character("shark");
+        int hits = 0;
+        for (int i = 0; i < 200; ++i) {
+            a.InflictAbnormalStats(target.object());
+            if (target.silence) ++hits;
+            frames(1);
+        }
+        EXPECT_GE(hits, c.minHits);
+        EXPECT_LE(hits, c.maxHits);
+    }
+}
+
+TEST_F(AbnormalAttack, ResistanceStillAppliesAtFullChance) {
+    auto& a = attack(100, AbnormalStatAttackC::AbStat::Stun);
+    StatusC& target = character("shark");
+    target.statusResist.stunResist = 100;
+    a.InflictAbnormalStats(target.object());
+    EXPECT_FALSE(target.stun);
+    target.statusResist.stunResist = 0;
+    a.InflictAbnormalStats(target.object());
+    EXPECT_TRUE(target.stun);
+    EXPECT_TRUE(target.freeze);
+}
+
+TEST_F(AbnormalAttack, InflictsItsStateForItsDuration) {
+    auto& a = attack(100, AbnormalStatAttackC::AbStat::WebbedUp, 1.5f);
+    StatusC& target = character("whale", "Player", 0);
+    a.InflictAbnormalStats(target.object());
+    EXPECT_TRUE(target.web);
+    advance(1.4f);
+    EXPECT_TRUE(target.web);
+    advance(0.2f);
+    EXPECT_FALSE(target.web);
+
+    auto& poison = attack(100, AbnormalStatAttackC::AbStat::Poison);  // 5.5 s: five ticks
+    poison.statusDuration = 5.5f;
+    poison.InflictAbnormalStats(target.object());
+    advance(4.0f);
+    EXPECT_EQ(target.health, 90);
+}
+
+TEST_F(AbnormalAttack, TakesTheBlowsSideWhenItStarts) {
+    auto& a = attack(100, AbnormalStatAttackC::AbStat::Poison);
+    a.getComponent<BulletStatusC>()->Setting(10, 10, "Enemy", nullptr);
+    EXPECT_EQ(a.shooterTag, "Player");
+    frames(1);
+    EXPECT_EQ(a.shooterTag, "Enemy");
+}
+
+TEST_F(AbnormalAttack, TargetWithoutStatusIsLeftAlone) {
+    auto& a = attack(100, AbnormalStatAttackC::AbStat::Poison);
+    dw::SceneObject& rock = rt.createObject("rock");
+    a.InflictAbnormalStats(rock);
+    SUCCEED();
+}
+
+}  // namespace
