@@ -31,6 +31,17 @@ bool validValue(const std::string& path, bool finite) {
     return false;
 }
 
+// eulerToQuat (yaw * pitch * roll) written out for unit axes: sampling converts an Euler blend
+// for every rotation track of every state each frame, and the general axis-angle path was the
+// largest cost of the animation phase.
+Quat eulerDegreesToQuat(Vec3 degrees) {
+    Vec3 h = glm::radians(degrees) * 0.5f;
+    Quat yaw(std::cos(h.y), 0.0f, std::sin(h.y), 0.0f);
+    Quat pitch(std::cos(h.x), std::sin(h.x), 0.0f, 0.0f);
+    Quat roll(std::cos(h.z), 0.0f, 0.0f, std::sin(h.z));
+    return yaw * pitch * roll;
+}
+
 }  // namespace
 
 TransformTrack& TransformTrack::addPositionKey(float time, Vec3 position) {
@@ -71,7 +82,7 @@ TransformTrack& TransformTrack::addScaleKey(float time, Vec3 scale) {
 }
 
 Quat TransformTrack::sampleRotation(float time) const {
-    if (!euler_.empty()) return eulerToQuat(sampleKeys(euler_, time, interpolation_));
+    if (!euler_.empty()) return eulerDegreesToQuat(sampleKeys(euler_, time, interpolation_));
     return sampleKeys(rotation_, time, interpolation_);
 }
 

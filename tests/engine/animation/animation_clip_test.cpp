@@ -62,6 +62,12 @@ TEST_F(AnimationClipTest, EulerKeysTurnThroughTheWholeCircle) {
     track.addEulerKey(0.0f, {0, 0, 0}).addEulerKey(1.0f, {0, 0, 360});
     EXPECT_LT(angleBetween(track.sampleRotation(0.25f), eulerToQuat({0, 0, 90})), 0.01f);
     EXPECT_LT(angleBetween(track.sampleRotation(0.5f), eulerToQuat({0, 0, 180})), 0.01f);
+
+    // Euler keys combine as every rotation of the world does: yaw * pitch * roll.
+    TransformTrack tilted("Fin");
+    tilted.addEulerKey(0.0f, {30, 45, 60}).addEulerKey(1.0f, {-20, 200, 10});
+    EXPECT_LT(angleBetween(tilted.sampleRotation(0.0f), eulerToQuat({30, 45, 60})), 0.01f);
+    EXPECT_LT(angleBetween(tilted.sampleRotation(1.0f), eulerToQuat({-20, 200, 10})), 0.01f);
 }
 
 TEST_F(AnimationClipTest, QuaternionKeysTakeTheShorterArc) {
