@@ -103,6 +103,31 @@ protected:
         settings->commit();
     }
 
+    // Runs the scenario as an unprivileged user: permissions do not stop root (as in CI), so
+    // there it runs in a child process as "nobody".
+    template <class Scenario>
+    void runUnprivileged(Scenario scenario) {
+        if (geteuid() != 0) {
+            scenario();
+            return;
+        }
+        constexpr uid_t kNobody = 65534;
+        constexpr int kCannotDrop = 77;
+        ASSERT_EQ(chown(folder.path().c_str(), kNobody, kNobody), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(kCannotDrop);
+            scenario();
+            _exit(::testing::Test::IsSkipped() ? kCannotDrop : ::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == kCannotDrop) GTEST_SKIP() << "cannot run as an unprivileged user here";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged run failed (its messages are above)";
+    }
+
     ScratchFolder folder;
     fs::path file = folder / "settings.db";
     Runtime runtime;
@@ -290,26 +315,21 @@ TEST_F(SettingsFaultTest, ReadOnlyPlacesKeepTheStoredValuesReadable) {
             EXPECT_EQ(open()->getInt("Totalscore"), 1600);
         }
     };
-    if (geteuid() != 0) {
-        scenario();
-        return;
-    }
-    // Permissions do not stop root (as in CI): the scenario runs in a child as "nobody".
-    constexpr uid_t kNobody = 65534;
-    constexpr int kCannotDrop = 77;
-    ASSERT_EQ(chown(folder.path().c_str(), kNobody, kNobody), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(kCannotDrop);
-        scenario();
-        _exit(::testing::Test::IsSkipped() ? kCannotDrop : ::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kCannotDrop) GTEST_SKIP() << "cannot run as an unprivileged user here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged run failed (its messages are above)";
+    runUnprivileged(scenario);
+}
+
+TEST_F(SettingsFaultTest, AFileThatCannotBeReadIsMovedAside) {
+    runUnprivileged([&] {
+        storeSample();
+        fs::permissions(file, fs::perms::none);
+        if (::access(file.c_str(), R_OK) == 0) GTEST_SKIP() << "permissions do not stop this user";
+        Log::clear();
+        auto settings = open();
+        EXPECT_TRUE(settings->isWritable());
+        EXPECT_TRUE(settings->all().empty());
+        EXPECT_EQ(Log::count("moved it aside"), 1u);
+        EXPECT_EQ(filesMatching(folder.path(), ".corrupt-").size(), 1u);
+    });
 }
 
 }  // namespace
