@@ -39,7 +39,11 @@ struct EnumNames {
     }
 };
 
-struct FieldInfo;
+/// One field of a record or component.
+struct FieldInfo {
+    std::string name;
+    std::function<void(void* owner, const Json& value, LoadContext& ctx)> read;
+};
 
 /// The fields of a record type (a nested settings struct), registered with DW_RECORD.
 template <class T>
@@ -52,12 +56,6 @@ struct RecordFields {
         static bool r = false;
         return r;
     }
-};
-
-/// One field of a record or component.
-struct FieldInfo {
-    std::string name;
-    std::function<void(void* owner, const Json& value, LoadContext& ctx)> read;
 };
 
 namespace detail {
@@ -276,6 +274,7 @@ struct FieldCodec<Ref<T>> {
         if (!v.is_string()) return ctx.error("expected an object path such as \"/Canvas/Success\"");
         std::string path = v.get<std::string>();
         ctx.deferObject(path, [&out, &ctx, path](SceneObject* o) {
+            (void)ctx;  // only the component case reports anything
             if constexpr (std::is_same_v<T, SceneObject>) {
                 out.reset(o);
             } else if constexpr (std::is_same_v<T, Transform>) {

@@ -20,13 +20,6 @@
 
 namespace dw::contenttest {
 
-inline void addTestResources() {
-    Resources::add("on", std::make_shared<Texture2D>(Texture2D{"on"}));
-    Resources::add("off", std::make_shared<Texture2D>(Texture2D{"off"}));
-    Resources::add("bite", std::make_shared<AudioClip>(AudioClip{"bite"}));
-    Resources::add("A", std::make_shared<Glyph>(Glyph{"A"}));
-}
-
 /// A folder of its own under the system's temporary folder, removed afterwards.
 class ScratchFolder {
 public:

@@ -59,6 +59,13 @@ void AwakeProbe::awake() {
     if (status) sawHealth = status->health;
 }
 
+void addTestResources() {
+    Resources::add("on", std::make_shared<Texture2D>(Texture2D{"on"}));
+    Resources::add("off", std::make_shared<Texture2D>(Texture2D{"off"}));
+    Resources::add("bite", std::make_shared<AudioClip>(AudioClip{"bite"}));
+    Resources::add("A", std::make_shared<Glyph>(Glyph{"A"}));
+}
+
 std::string dumpComponent(const Component& c) {
     if (auto* s = dynamic_cast<const Status*>(&c)) return s->dump();
     if (auto* m = dynamic_cast<const Mover*>(&c)) return m->dump();

@@ -104,6 +104,9 @@ public:
     int strict = 0;
 };
 
+/// The resources the test content names: textures "on" and "off", sound "bite", glyph "A".
+void addTestResources();
+
 /// The dump of any test component, for comparing trees; empty for other types.
 std::string dumpComponent(const Component& c);
 
