@@ -1,0 +1,59 @@
+// The shipped templates of blows, pop-ups and effects load without errors and carry the parts
+// the game relies on.
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/FileTemplate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "game/arpg/DamagePopupC.h"
+#include "game/arpg/EffectLifetimeC.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class ShippedTemplates : public testing::Test {
+protected:
+    ShippedTemplates() { dw::Log::setEcho(false); }
+
+    dw::SceneObject* make(const std::string& name) {
+        std::string why;
+        dw::TemplateRef t = library->findTemplate(name, why);
+        EXPECT_NE(t, nullptr) << name << ": " << why;
+        if (!t) return nullptr;
+        if (auto* file = dynamic_cast<const dw::FileTemplate*>(t.get())) {
+            for (const auto& e : file->description().errors) ADD_FAILURE() << name << ": " << e.message;
+        }
+        return rt.instantiate(t, {1, 2, 3}, dw::kIdentity);
+    }
+
+    std::shared_ptr<dw::ContentLibrary> library = dw::ContentLibrary::open(DW_CONTENT_DIR);
+    dw::Runtime rt;
+};
+
+TEST_F(ShippedTemplates, DamagePopupCarriesItsText) {
+    dw::SceneObject* o = make("DamagePopup");
+    ASSERT_NE(o, nullptr);
+    ASSERT_NE(o->getComponent<DamagePopupC>(), nullptr);
+    EXPECT_EQ(o->getComponent<DamagePopupC>()->textStyle.fontSize, 22);
+}
+
+TEST_F(ShippedTemplates, EffectsBuild) {
+    for (const char* name : {"HitSpark", "PoisonCloud", "StunStars", "SilenceMark", "WebbedUp"}) {
+        SCOPED_TRACE(name);
+        dw::SceneObject* o = make(name);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->transform().position(), dw::Vec3(1, 2, 3));
+    }
+    dw::SceneObject* spark = make("HitSpark");
+    ASSERT_NE(spark, nullptr);
+    dw::Ref<dw::SceneObject> alive = spark;
+    EXPECT_NE(spark->getComponent<EffectLifetimeC>(), nullptr);
+    for (int i = 0; i < 12; ++i) rt.step(1.0f / 32.0f);
+    EXPECT_FALSE(alive) << "a hit spark removes itself";
+}
+
+}  // namespace
