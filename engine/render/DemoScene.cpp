@@ -194,7 +194,7 @@ void buildDemoScene(Runtime& runtime, const DemoSceneOptions& options) {
     DemoButton& clicker = button.addComponent<DemoButton>();
 
     // The school: every fish shares one mesh and one material.
-    auto fishMesh = Primitives::capsule(0.18f, 0.8f, 8, 3);
+    auto fishMesh = Primitives::capsule(0.18f, 0.8f, 6, 2);
     {
         // Lie the capsule along +Z, the way a fish swims.
         const Quat toForward = eulerToQuat({90.0f, 0.0f, 0.0f});

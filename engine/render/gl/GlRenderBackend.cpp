@@ -44,46 +44,50 @@ void main() {
 }
 )";
 
+// Compiled once per variant (lit, flat, fog mode) with #define lines: a software rasteriser
+// runs both sides of a branch, so features a material does not use cost nothing. Untextured
+// materials sample a white texel rather than make variants of their own: every variant is
+// compiled again by a software driver on first use, and that is start-up time.
 constexpr const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform int uLit;
-uniform int uFlat;
 uniform vec3 uLightDir;    // the way the light travels
 uniform vec3 uLightColor;  // colour times intensity; zero without a light
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform int uUseFog;
-uniform int uFogMode;      // 0 linear, 1 exponential, 2 exponential squared
 uniform vec4 uFogColor;
 uniform vec3 uFogParams;   // density, start, end
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 albedo = texture(uTexture, vUv) * uColor;
     vec3 colour = albedo.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (uFlat == 1) {
-            // The facet's own normal from the screen-space change of the position, turned to
-            // the side the mesh's normals point to.
-            vec3 facet = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-            n = dot(facet, vNormal) < 0.0 ? -facet : facet;
-        }
-        if (!gl_FrontFacing) n = -n;
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        colour = albedo.rgb * (uAmbient + uLightColor * diffuse);
-    }
-    if (uUseFog == 1) {
-        float d = distance(vWorld, uCameraPos);
-        float keep;
-        if (uFogMode == 0) keep = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-        else if (uFogMode == 1) keep = exp(-uFogParams.x * d);
-        else keep = exp(-(uFogParams.x * d) * (uFogParams.x * d));
-        colour = mix(uFogColor.rgb, colour, keep);
-    }
+#ifdef LIT
+#ifdef FLAT
+    // The facet's own normal from the screen-space change of the position, turned to the
+    // side the mesh's normals point to.
+    vec3 facet = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    vec3 n = dot(facet, vNormal) < 0.0 ? -facet : facet;
+#else
+    vec3 n = normalize(vNormal);
+#endif
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    colour = albedo.rgb * (uAmbient + uLightColor * diffuse);
+#endif
+#if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
+    float d = distance(vWorld, uCameraPos);
+#if defined(FOG_LINEAR)
+    float keep = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+#elif defined(FOG_EXP)
+    float keep = exp(-uFogParams.x * d);
+#else
+    float keep = exp(-(uFogParams.x * d) * (uFogParams.x * d));
+#endif
+    colour = mix(uFogColor.rgb, colour, keep);
+#endif
     fragColor = vec4(colour, albedo.a);
 }
 )";
@@ -91,27 +95,40 @@ void main() {
 }  // namespace
 
 GlRenderBackend::GlRenderBackend() {
-    if (!shader_.build(kVertexShader, kFragmentShader, error_)) {
-        Log::error("GL back end: the mesh shader did not build: {}", error_);
-        return;
-    }
-    GLuint p = shader_.program();
-    uViewProjection_ = glGetUniformLocation(p, "uViewProjection");
-    uColor_ = glGetUniformLocation(p, "uColor");
-    uTexture_ = glGetUniformLocation(p, "uTexture");
-    uTexTransform_ = glGetUniformLocation(p, "uTexTransform");
-    uLit_ = glGetUniformLocation(p, "uLit");
-    uFlat_ = glGetUniformLocation(p, "uFlat");
-    uLightDir_ = glGetUniformLocation(p, "uLightDir");
-    uLightColor_ = glGetUniformLocation(p, "uLightColor");
-    uAmbient_ = glGetUniformLocation(p, "uAmbient");
-    uCameraPos_ = glGetUniformLocation(p, "uCameraPos");
-    uUseFog_ = glGetUniformLocation(p, "uUseFog");
-    uFogMode_ = glGetUniformLocation(p, "uFogMode");
-    uFogColor_ = glGetUniformLocation(p, "uFogColor");
-    uFogParams_ = glGetUniformLocation(p, "uFogParams");
     glGenBuffers(1, &instanceBuffer_);
-    ok_ = true;
+    // The plainest and the busiest variants now: a driver that cannot build them says so at once.
+    ok_ = program(0) != nullptr && program(kLit | kFlat | (1u << kFogShift)) != nullptr;
+}
+
+GlRenderBackend::Program* GlRenderBackend::program(unsigned variant) {
+    auto it = programs_.find(variant);
+    if (it != programs_.end()) return it->second.get();
+    std::string defines;
+    if (variant & kLit) defines += "#define LIT\n";
+    if (variant & kFlat) defines += "#define FLAT\n";
+    static const char* const kFogDefines[] = {"", "#define FOG_LINEAR\n", "#define FOG_EXP\n", "#define FOG_EXP2\n"};
+    defines += kFogDefines[(variant >> kFogShift) & 3u];
+    auto p = std::make_unique<Program>();
+    std::string fragment = defines + kFragmentShader;
+    if (!p->shader.build(kVertexShader, fragment, error_)) {
+        Log::error("GL back end: a mesh shader did not build: {}", error_);
+        programs_[variant] = nullptr;
+        return nullptr;
+    }
+    GLuint id = p->shader.program();
+    p->viewProjection = glGetUniformLocation(id, "uViewProjection");
+    p->color = glGetUniformLocation(id, "uColor");
+    p->texture = glGetUniformLocation(id, "uTexture");
+    p->texTransform = glGetUniformLocation(id, "uTexTransform");
+    p->lightDir = glGetUniformLocation(id, "uLightDir");
+    p->lightColor = glGetUniformLocation(id, "uLightColor");
+    p->ambient = glGetUniformLocation(id, "uAmbient");
+    p->cameraPos = glGetUniformLocation(id, "uCameraPos");
+    p->fogColor = glGetUniformLocation(id, "uFogColor");
+    p->fogParams = glGetUniformLocation(id, "uFogParams");
+    Program* raw = p.get();
+    programs_[variant] = std::move(p);
+    return raw;
 }
 
 GlRenderBackend::~GlRenderBackend() {
@@ -151,20 +168,8 @@ void GlRenderBackend::drawPass(const CameraPass& pass) {
     glDepthMask(GL_TRUE);
     if (clear) glClear(clear);
 
-    glUseProgram(shader_.program());
-    Mat4 viewProjection = pass.projection * pass.view;
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    Vec3 lightColour = pass.light.present ? Vec3(pass.light.color) * pass.light.intensity : Vec3{0.0f};
-    glUniform3fv(uLightDir_, 1, glm::value_ptr(pass.light.direction));
-    glUniform3fv(uLightColor_, 1, glm::value_ptr(lightColour));
-    glUniform3f(uAmbient_, pass.ambient.x, pass.ambient.y, pass.ambient.z);
-    glUniform3fv(uCameraPos_, 1, glm::value_ptr(pass.cameraPosition));
-    glUniform1i(uFogMode_, static_cast<int>(pass.fog.mode));
-    glUniform4fv(uFogColor_, 1, glm::value_ptr(pass.fog.color));
-    glUniform3f(uFogParams_, pass.fog.density, pass.fog.start, pass.fog.end);
-    glUniform1i(uTexture_, 0);
-    glActiveTexture(GL_TEXTURE0);
-
+    passViewProjection_ = pass.projection * pass.view;
+    currentProgram_ = nullptr;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Clockwise front faces: the left-handed world's winding, kept through a left-handed view.
@@ -176,17 +181,37 @@ void GlRenderBackend::drawPass(const CameraPass& pass) {
     glBindVertexArray(0);
 }
 
-void GlRenderBackend::setMaterial(const Material& m) {
-    glUniform4fv(uColor_, 1, glm::value_ptr(m.color));
-    glUniform4f(uTexTransform_, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-    glUniform1i(uLit_, m.shading == Shading::Lit ? 1 : 0);
-    glUniform1i(uFlat_, m.flatShading ? 1 : 0);
+bool GlRenderBackend::useMaterial(const CameraPass& pass, const Material& m) {
+    unsigned variant = 0;
+    if (m.shading == Shading::Lit) variant |= kLit;
+    if (m.shading == Shading::Lit && m.flatShading) variant |= kFlat;
+    if (pass.fog.enabled && !m.ignoreFog) variant |= (static_cast<unsigned>(pass.fog.mode) + 1u) << kFogShift;
+    Program* p = program(variant);
+    if (!p) return false;
+    if (p != currentProgram_) {
+        currentProgram_ = p;
+        glUseProgram(p->shader.program());
+        // Uniforms of the pass, set once per program per pass.
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(passViewProjection_));
+        Vec3 lightColour = pass.light.present ? Vec3(pass.light.color) * pass.light.intensity : Vec3{0.0f};
+        glUniform3fv(p->lightDir, 1, glm::value_ptr(pass.light.direction));
+        glUniform3fv(p->lightColor, 1, glm::value_ptr(lightColour));
+        glUniform3f(p->ambient, pass.ambient.x, pass.ambient.y, pass.ambient.z);
+        glUniform3fv(p->cameraPos, 1, glm::value_ptr(pass.cameraPosition));
+        glUniform4fv(p->fogColor, 1, glm::value_ptr(pass.fog.color));
+        glUniform3f(p->fogParams, pass.fog.density, pass.fog.start, pass.fog.end);
+        glUniform1i(p->texture, 0);
+    }
+    glUniform4fv(p->color, 1, glm::value_ptr(m.color));
+    glUniform4f(p->texTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.get(m.mainTexture.get()));
     switch (m.cull) {
         case CullMode::Back: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
         case CullMode::Front: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
         case CullMode::Off: glDisable(GL_CULL_FACE); break;
     }
+    return true;
 }
 
 void GlRenderBackend::drawBatches(const CameraPass& pass, const std::vector<DrawBatch>& batches, bool transparent) {
@@ -219,9 +244,11 @@ void GlRenderBackend::drawBatches(const CameraPass& pass, const std::vector<Draw
     std::size_t first = 0;
     const GLsizei stride = kFloatsPerInstance * sizeof(float);
     for (const DrawBatch& b : batches) {
+        if (!useMaterial(pass, *b.material)) {
+            first += b.instances.size();
+            continue;
+        }
         const GlMeshCache::Buffers& buffers = meshes_.bind(*b.mesh);
-        setMaterial(*b.material);
-        glUniform1i(uUseFog_, (pass.fog.enabled && !b.material->ignoreFog) ? 1 : 0);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         const std::size_t base = first * kFloatsPerInstance * sizeof(float);
         for (GLuint c = 0; c < 4; ++c) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace dw {
@@ -36,22 +37,30 @@ public:
     [[nodiscard]] GlTextureCache& textures() noexcept { return textures_; }
 
 private:
+    struct Program {
+        GlShader shader;
+        GLint viewProjection = -1, color = -1, texture = -1, texTransform = -1, lightDir = -1, lightColor = -1,
+              ambient = -1, cameraPos = -1, fogColor = -1, fogParams = -1;
+    };
+    // Shader variant bits.
+    static constexpr unsigned kLit = 1u, kFlat = 2u, kFogShift = 2u;  // fog: 2 bits
+
     void drawBatches(const CameraPass& pass, const std::vector<DrawBatch>& batches, bool transparent);
-    void setMaterial(const Material& m);
+    /// Binds the material's program, pass uniforms, texture and culling; false if it cannot draw.
+    bool useMaterial(const CameraPass& pass, const Material& m);
+    Program* program(unsigned variant);
 
     bool ok_ = false;
     std::string error_;
-    GlShader shader_;
+    std::unordered_map<unsigned, std::unique_ptr<Program>> programs_;
+    Program* currentProgram_ = nullptr;
+    Mat4 passViewProjection_{1.0f};
     GlTextureCache textures_;
     GlMeshCache meshes_;
     GLuint instanceBuffer_ = 0;
     std::vector<float> instanceData_;
     std::unique_ptr<GlImGuiBackend> imgui_;
     int width_ = 0, height_ = 0;
-    // Uniform locations.
-    GLint uViewProjection_ = -1, uColor_ = -1, uTexture_ = -1, uTexTransform_ = -1, uLit_ = -1, uFlat_ = -1;
-    GLint uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCameraPos_ = -1, uFogMode_ = -1, uFogColor_ = -1,
-          uFogParams_ = -1, uUseFog_ = -1;
 };
 
 }  // namespace dw
