@@ -25,9 +25,10 @@ public:
     virtual void pushPath(std::string segment) = 0;
     virtual void popPath() = 0;
 
-    /// A reference to an object of the same file ("/Canvas/Success", or a path relative to the
-    /// file's root object inside a template). `assign` runs after the whole file is built; a
-    /// path that names nothing is an error.
+    /// A reference to an object of the same file: "/Canvas/Success" in a scene, "AttackPoint"
+    /// (below the root) or "/" (the root) in a template. `assign` runs after the whole file is
+    /// built, before any hook, with the error path of the field; a path that names nothing is
+    /// an error.
     virtual void deferObject(std::string path, std::function<void(SceneObject*)> assign) = 0;
     /// A template by name; nullptr (and an error) when there is none.
     virtual TemplateRef findTemplate(std::string_view name) = 0;
