@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace dw {
@@ -152,6 +153,29 @@ void BM_CommitTwentyOfManyKeys(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CommitTwentyOfManyKeys)->Unit(benchmark::kMicrosecond);
+
+// Frames paced at 60 per second, each committing 20 changed keys of 600 bytes: the log passes the
+// checkpoint size every few hundred frames and the background thread empties it between frames.
+// Time is per commit; "slowest_us" is the slowest commit, the one that starts the log over.
+void BM_PacedFramesOfTwentyKeys(benchmark::State& state) {
+    BenchStore store;
+    Settings& settings = store.settings();
+    const std::vector<std::string> names = keys(20);
+    int frame = 0;
+    double slowest = 0.0;
+    for (auto _ : state) {
+        ++frame;
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        for (const std::string& key : names) settings.setString(key, std::to_string(frame) + std::string(600, 'p'));
+        auto start = std::chrono::steady_clock::now();
+        settings.commit();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        slowest = std::max(slowest, seconds * 1e6);
+    }
+    state.counters["slowest_us"] = slowest;
+}
+BENCHMARK(BM_PacedFramesOfTwentyKeys)->Iterations(480)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_CommitNothing(benchmark::State& state) {
     BenchStore store;

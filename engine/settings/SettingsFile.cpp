@@ -17,12 +17,13 @@ namespace dw {
 namespace {
 
 // The log is copied back into the file on the checkpointer's thread once it holds this many
-// pages (a few hundred small commits). The log only starts over when a checkpoint ends between
-// two commits; when commits come faster than the checkpoints (a headless run with no frame
-// pacing) the log would grow without end, so past the second limit this thread checkpoints
-// itself, waiting on the disk as SQLite would by default.
-constexpr int kCheckpointPages = 500;
-constexpr int kCheckpointHerePages = 2000;
+// pages (4 MiB: hundreds to thousands of commits). The log only starts over when a checkpoint
+// ends between two commits; when commits come faster than the checkpoints (a headless run with
+// no frame pacing) the log would grow without end, so past the second limit this thread
+// checkpoints itself, waiting on the disk as SQLite would by default. One sync stays on this
+// thread: SQLite syncs the log's header in the first commit after the log starts over.
+constexpr int kCheckpointPages = 1000;
+constexpr int kCheckpointHerePages = 4000;
 
 bool isDamage(int rc) {
     switch (rc & 0xff) {

@@ -2,9 +2,10 @@
 // WalCheckpointer: copies the settings file's write-ahead log back into the file on a thread of
 // its own. A checkpoint syncs the disk, which takes milliseconds (tens on a phone); done inside a
 // commit it would stall the frame that happened to cross the log's size limit. Commits
-// themselves never sync (synchronous=NORMAL), so with this the main thread never waits on the
-// disk. The thread has its own SQLite connection and touches nothing else; it is started on the
-// first request.
+// themselves never sync (synchronous=NORMAL), so with this the main thread waits on the disk
+// only once per cycle of the log (SQLite syncs the log's header when the log starts over). The
+// thread has its own SQLite connection and touches nothing else; it is started on the first
+// request.
 
 #include <condition_variable>
 #include <filesystem>

@@ -177,15 +177,15 @@ TEST_F(SettingsTest, KeysAreDataNeverSql) {
 }
 
 TEST_F(SettingsTest, ALongRunStaysWholeWhileItsLogIsCheckpointed) {
-    // Enough frames for the log to be copied back into the file several times over, by the
-    // background checkpointer and by the commit itself, while the frames keep coming.
+    // Enough frames (about 20 MiB of log) for the log to be copied back into the file and to
+    // start over several times while the frames keep coming.
     constexpr int kFrames = 1200;
     constexpr int kKeys = 20;
     {
         auto settings = open();
         for (int frame = 1; frame <= kFrames; ++frame) {
             for (int i = 0; i < kKeys; ++i) {
-                settings->setString("imgLink" + std::to_string(i), std::to_string(frame) + std::string(300, 'w'));
+                settings->setString("imgLink" + std::to_string(i), std::to_string(frame) + std::string(600, 'w'));
             }
             settings->setInt("Level", frame);
             settings->commit();
@@ -196,7 +196,7 @@ TEST_F(SettingsTest, ALongRunStaysWholeWhileItsLogIsCheckpointed) {
     auto settings = open();
     EXPECT_EQ(settings->getInt("Level"), kFrames);
     for (int i = 0; i < kKeys; ++i) {
-        EXPECT_EQ(settings->getString("imgLink" + std::to_string(i)), std::to_string(kFrames) + std::string(300, 'w'));
+        EXPECT_EQ(settings->getString("imgLink" + std::to_string(i)), std::to_string(kFrames) + std::string(600, 'w'));
     }
     EXPECT_TRUE(Log::lines().empty());
 }
