@@ -1,0 +1,129 @@
+// The GL back end in a real window (skipped without a display; the xvfb-run entry runs it):
+// winding and culling, viewport rectangles, and Dear ImGui draw data with scissors.
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/App.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureGenerator.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+namespace dw {
+namespace {
+
+class GlBackend : public ::testing::Test {
+protected:
+    Runtime runtime;
+    std::unique_ptr<App> app;
+    FramePixels frame;
+
+    void SetUp() override {
+        if (!App::displayAvailable()) GTEST_SKIP() << "no display (the xvfb-run entry of this test runs it)";
+        Log::setEcho(false);
+        AppConfig config;
+        config.width = 320;
+        config.height = 240;
+        config.vsync = false;
+        config.audio = false;
+        config.frameDt = 1.0f / 60.0f;
+        app = std::make_unique<App>(config);
+        if (int code = app->open(runtime)) GTEST_SKIP() << app->error() << " (" << code << ")";
+        // Read the frame back once everything (cameras and overlays) is drawn.
+        runtime.service<Renderer>().addOverlay(1 << 20, [this](FrameContext& ctx) { ctx.backend.readPixels(frame); });
+    }
+    Rgba8 pixel(int x, int y) const {
+        const std::uint8_t* p = &frame.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    Camera& addCamera(Vec4 background) {
+        SceneObject& o = runtime.createObject("Camera");
+        o.transform().setPosition({0, 0, -3});
+        Camera& c = o.addComponent<Camera>();
+        c.backgroundColor = background;
+        return c;
+    }
+    MeshRenderer& addQuad(Vec4 colour, Shading shading = Shading::Unlit) {
+        SceneObject& o = runtime.createObject("Quad");
+        MeshRenderer& r = o.addComponent<MeshRenderer>();
+        r.sharedMesh = Primitives::quad();
+        r.material().color = colour;
+        r.material().shading = shading;
+        r.material().ignoreFog = true;
+        return r;
+    }
+};
+
+bool near(Rgba8 a, Rgba8 b, int tolerance = 8) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+TEST_F(GlBackend, FrontFacesShowAndBackFacesAreCulled) {
+    addCamera({0, 0, 1, 1});
+    MeshRenderer& quad = addQuad({1, 0, 0, 1});
+    app->runFrame(runtime);
+    ASSERT_EQ(frame.width, 320);
+    EXPECT_TRUE(near(pixel(160, 120), {255, 0, 0, 255})) << "a quad facing the camera is drawn";
+    EXPECT_TRUE(near(pixel(5, 5), {0, 0, 255, 255})) << "the background is the camera's colour";
+
+    quad.transform().setEulerAngles({0, 180, 0});
+    app->runFrame(runtime);
+    EXPECT_TRUE(near(pixel(160, 120), {0, 0, 255, 255})) << "its back is culled";
+
+    quad.material().cull = CullMode::Off;
+    app->runFrame(runtime);
+    EXPECT_TRUE(near(pixel(160, 120), {255, 0, 0, 255})) << "unless culling is off";
+}
+
+TEST_F(GlBackend, AViewportRectangleDrawsIntoItsCornerOnly) {
+    addCamera({0, 0, 0, 1});
+    Camera& corner = addCamera({0, 1, 0, 1});
+    corner.rect = {0.75f, 0.0f, 0.25f, 0.25f};  // top-right
+    corner.depth = 1;
+    app->runFrame(runtime);
+    EXPECT_TRUE(near(pixel(310, 10), {0, 255, 0, 255})) << "top-right corner";
+    EXPECT_TRUE(near(pixel(310, 230), {0, 0, 0, 255})) << "bottom-right stays the main camera's";
+    EXPECT_TRUE(near(pixel(10, 10), {0, 0, 0, 255}));
+}
+
+TEST_F(GlBackend, ImGuiDrawDataIsDrawnWithItsScissors) {
+    addCamera({0, 0, 0, 1});
+    auto white = TextureGenerator::solid("white", {255, 255, 255, 255});
+    ImDrawList list(nullptr);  // filled by hand: no drawing helper needs the shared data
+    // A yellow quad over (20, 20)-(120, 120), clipped to x < 70.
+    const ImU32 yellow = IM_COL32(255, 255, 0, 255);
+    const ImVec2 corners[4] = {{20, 20}, {120, 20}, {120, 120}, {20, 120}};
+    for (const ImVec2& c : corners) list.VtxBuffer.push_back(ImDrawVert{c, ImVec2(0.5f, 0.5f), yellow});
+    for (ImDrawIdx i : {0, 1, 2, 0, 2, 3}) list.IdxBuffer.push_back(i);
+    ImDrawCmd cmd;
+    cmd.ClipRect = ImVec4(0, 0, 70, 240);
+    cmd.TextureId = static_cast<ImTextureID>(white.get());
+    cmd.ElemCount = 6;
+    list.CmdBuffer.push_back(cmd);
+    ImDrawList* lists[] = {&list};
+    ImDrawData data;
+    data.Valid = true;
+    data.CmdLists = lists;
+    data.CmdListsCount = 1;
+    data.TotalVtxCount = 4;
+    data.TotalIdxCount = 6;
+    data.DisplayPos = ImVec2(0, 0);
+    data.DisplaySize = ImVec2(320, 240);
+    data.FramebufferScale = ImVec2(1, 1);
+    runtime.service<Renderer>().addOverlay(0, [&data](FrameContext& ctx) { ctx.backend.drawImGui(data); });
+    app->runFrame(runtime);
+    EXPECT_TRUE(near(pixel(40, 30), {255, 255, 0, 255})) << "inside the quad and the clip rect (top-left origin)";
+    EXPECT_TRUE(near(pixel(100, 30), {0, 0, 0, 255})) << "clipped by the scissor";
+    EXPECT_TRUE(near(pixel(40, 200), {0, 0, 0, 255})) << "below the quad";
+    EXPECT_GE(runtime.service<Renderer>().stats().drawCalls, 1);
+    list.CmdBuffer.clear();
+    list.VtxBuffer.clear();
+    list.IdxBuffer.clear();
+}
+
+}  // namespace
+}  // namespace dw
