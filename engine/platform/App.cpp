@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/GamepadMapping.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ImageCodec.h"
 #include "engine/platform/SdlKeyMap.h"
@@ -39,8 +40,14 @@ struct App::Window {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool cursorLocked = false;
+    bool controllers = false;
+    // The one controller that plays (the first one plugged in), and its state.
+    SDL_GameController* controller = nullptr;
+    GamepadMapping gamepad;
 
     ~Window() {
+        if (controller) SDL_GameControllerClose(controller);
+        if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -91,6 +98,8 @@ int App::open(Runtime& runtime) {
         return kNoDisplayExitCode;
     }
     auto w = std::make_unique<Window>();
+    // Controllers are welcome but not needed: plugged-in ones arrive as device-added events.
+    w->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -160,8 +169,8 @@ void App::close() {
         Runtime& runtime = *runtime_;
         runtime_ = nullptr;
         if (window_) {
-            runtime.service<Renderer>().setBackend(nullptr);
-            runtime.service<AudioSystem>().setBackend(nullptr);
+            if (Renderer* renderer = runtime.findService<Renderer>()) renderer->setBackend(nullptr);
+            if (AudioSystem* audio = runtime.findService<AudioSystem>()) audio->setBackend(nullptr);
             runtime.removePhaseHandler(inputHandler_);
             runtime.removePhaseHandler(quitHandler_);
             if (screenshotHandler_) runtime.removePhaseHandler(screenshotHandler_);
@@ -264,15 +273,47 @@ void App::pollEvents(Runtime& runtime) {
                     default: break;
                 }
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!window_->controller) window_->controller = SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (window_->controller &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(window_->controller)) == e.cdevice.which) {
+                    SDL_GameControllerClose(window_->controller);
+                    window_->controller = nullptr;
+                    window_->gamepad.reset();
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                GamepadAxis axis;
+                if (isPlayingController(e.caxis.which) && SdlKeyMap::fromSdlControllerAxis(e.caxis.axis, axis)) {
+                    window_->gamepad.setAxis(axis, GamepadMapping::normaliseAxis(e.caxis.value));
+                }
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                GamepadButton button;
+                if (isPlayingController(e.cbutton.which) && SdlKeyMap::fromSdlControllerButton(e.cbutton.button, button)) {
+                    window_->gamepad.setButton(button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                }
+                break;
+            }
             case SDL_APP_WILLENTERBACKGROUND: setPaused(runtime, true); break;
             case SDL_APP_DIDENTERFOREGROUND: setPaused(runtime, false); break;
             default: break;
         }
     }
+    window_->gamepad.apply(input);
     if (input.cursorLocked() != window_->cursorLocked) {
         window_->cursorLocked = input.cursorLocked();
         SDL_SetRelativeMouseMode(window_->cursorLocked ? SDL_TRUE : SDL_FALSE);
     }
+}
+
+bool App::isPlayingController(std::int32_t instanceId) const {
+    return window_ && window_->controller &&
+           SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(window_->controller)) == instanceId;
 }
 
 void App::takeScreenshot(Runtime& runtime) {

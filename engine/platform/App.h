@@ -4,6 +4,7 @@
 // audio device, and runs the frames: platform events into Input, `runtime.step(dt)` with real
 // (or fixed) frame times, buffer swap. F11 switches full screen. Losing focus or going to the
 // background pauses the application (`onApplicationPause(true)`), coming back resumes it.
+// The first game controller plugged in feeds the gamepad source of Input.
 //
 // Headless, it opens nothing (no window, GL context or audio device) and steps the runtime
 // with the fixed frame time. Without a display and without headless, `open` returns
@@ -83,6 +84,7 @@ private:
     void takeScreenshot(Runtime& runtime);
     void setPaused(Runtime& runtime, bool paused);
     void syncDrawableSize(Runtime& runtime);
+    [[nodiscard]] bool isPlayingController(std::int32_t instanceId) const;
 
     AppConfig config_;
     std::unique_ptr<Window> window_;

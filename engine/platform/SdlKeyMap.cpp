@@ -40,4 +40,36 @@ KeyCode SdlKeyMap::fromSdlMouseButton(std::uint8_t b) {
     }
 }
 
+bool SdlKeyMap::fromSdlControllerAxis(std::uint8_t a, GamepadAxis& out) {
+    switch (a) {
+        case SDL_CONTROLLER_AXIS_LEFTX: out = GamepadAxis::LeftX; return true;
+        case SDL_CONTROLLER_AXIS_LEFTY: out = GamepadAxis::LeftY; return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX: out = GamepadAxis::RightX; return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY: out = GamepadAxis::RightY; return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = GamepadAxis::LeftTrigger; return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = GamepadAxis::RightTrigger; return true;
+        default: return false;
+    }
+}
+
+bool SdlKeyMap::fromSdlControllerButton(std::uint8_t b, GamepadButton& out) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::South; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::East; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = GamepadButton::West; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::North; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = GamepadButton::LeftStick; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = GamepadButton::RightStick; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = GamepadButton::LeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = GamepadButton::RightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = GamepadButton::DpadUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = GamepadButton::DpadDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = GamepadButton::DpadLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = GamepadButton::DpadRight; return true;
+        default: return false;
+    }
+}
+
 }  // namespace dw

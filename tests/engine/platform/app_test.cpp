@@ -122,6 +122,16 @@ TEST(SdlKeyMap, KeysUseTheGamesNumbering) {
     EXPECT_EQ(SdlKeyMap::fromSdlMouseButton(SDL_BUTTON_LEFT), KeyCode::Mouse0);
     EXPECT_EQ(SdlKeyMap::fromSdlMouseButton(SDL_BUTTON_RIGHT), KeyCode::Mouse1);
     EXPECT_EQ(SdlKeyMap::fromSdlMouseButton(SDL_BUTTON_MIDDLE), KeyCode::Mouse2);
+
+    GamepadButton button{};
+    ASSERT_TRUE(SdlKeyMap::fromSdlControllerButton(SDL_CONTROLLER_BUTTON_A, button));
+    EXPECT_EQ(button, GamepadButton::South);
+    ASSERT_TRUE(SdlKeyMap::fromSdlControllerButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, button));
+    EXPECT_EQ(button, GamepadButton::DpadLeft);
+    EXPECT_FALSE(SdlKeyMap::fromSdlControllerButton(SDL_CONTROLLER_BUTTON_GUIDE, button));
+    GamepadAxis axis{};
+    ASSERT_TRUE(SdlKeyMap::fromSdlControllerAxis(SDL_CONTROLLER_AXIS_RIGHTY, axis));
+    EXPECT_EQ(axis, GamepadAxis::RightY);
 }
 
 // --- With a display -------------------------------------------------------------------------
