@@ -108,6 +108,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    std::uint32_t startSlot_ = 0;  // its place in the runtime's start queue while queued
     bool enableNotified_ = false;  // onEnable called and not yet matched by onDisable
     bool destroyed_ = false;
     RoutineState* routines_ = nullptr;  // intrusive list of the routines it owns

@@ -457,6 +457,7 @@ void Runtime::disableComponent(Component& c) {
 void Runtime::queueStart(Component& c) {
     if (c.startQueued_) return;
     c.startQueued_ = true;
+    c.startSlot_ = static_cast<std::uint32_t>(pendingStart_.size());
     pendingStart_.push_back(&c);
 }
 
@@ -468,7 +469,7 @@ void Runtime::unlistComponent(Component& c) {
         }
     }
     if (c.startQueued_) {
-        std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+        pendingStart_[c.startSlot_] = nullptr;
         c.startQueued_ = false;
     }
 }
