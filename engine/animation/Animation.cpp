@@ -78,15 +78,10 @@ bool Animation::removeClip(std::string_view name) {
 }
 
 bool Animation::hasClip(std::string_view name) const {
-    return findOriginal(name) || hasNamedClipField(name);
-}
-
-bool Animation::hasNamedClipField(std::string_view name) const {
-    if (clip && clip->name() == name) return true;
-    for (const auto& c : clips) {
-        if (c && c->name() == name) return true;
-    }
-    return false;
+    // Components are never const objects (the runtime owns them): syncing the scene's clip list
+    // from a const query changes nothing that was defined const.
+    const_cast<Animation*>(this)->syncClips();
+    return findOriginal(name) != nullptr;
 }
 
 AnimationState* Animation::findOriginal(std::string_view name) const {

@@ -97,7 +97,6 @@ public:
 
 private:
     AnimationState* findOriginal(std::string_view name) const;
-    bool hasNamedClipField(std::string_view name) const;
     void syncClips();
     void ensureBound(AnimationState& s);
     void stopState(AnimationState& s);

@@ -15,14 +15,23 @@ namespace {
 using Json = nlohmann::json;
 
 // Clip files are small; anything this large is not one.
-constexpr std::uintmax_t kMaxClipFileBytes = 16u * 1024u * 1024u;
+constexpr std::uintmax_t kMaxClipFileBytes = std::uintmax_t{16} * 1024 * 1024;
 
 struct Reader {
     std::string& error;
 
     bool fail(const std::string& where, const std::string& what) {
-        error = where + ": " + what;
+        error = where;
+        error += ": ";
+        error += what;
         return false;
+    }
+
+    static std::string memberPath(const std::string& where, const std::string& key) {
+        std::string at = where;
+        at += '.';
+        at += key;
+        return at;
     }
 
     bool number(const Json& v, const std::string& where, float& out) {
@@ -56,7 +65,8 @@ struct Reader {
             if (!k.is_object())
                 return fail(at, "expected a key {\"time\": seconds, \"value\": [...]}");
             for (const auto& [key, member] : k.items()) {
-                if (key != "time" && key != "value") return fail(at + "." + key, "unknown member");
+                if (key != "time" && key != "value")
+                    return fail(memberPath(at, key), "unknown member");
             }
             if (!k.contains("time") || !k.contains("value"))
                 return fail(at, "a key needs \"time\" and \"value\"");
@@ -77,7 +87,7 @@ struct Reader {
         for (const auto& [key, member] : v.items()) {
             if (key != "path" && key != "interpolation" && key != "position" && key != "euler" &&
                 key != "rotation" && key != "scale")
-                return fail(where + "." + key, "unknown member");
+                return fail(memberPath(where, key), "unknown member");
         }
         if (v.contains("euler") && v.contains("rotation"))
             return fail(where, "a track has either \"euler\" or \"rotation\" keys, not both");

@@ -399,6 +399,9 @@ TEST_F(AnimationTest, SceneFilesSetClipsByResourceName) {
     EXPECT_NE(ctx.errors[0].find("no such clip"), std::string::npos);
     EXPECT_TRUE(loaded->isPlaying("test swim"));  // enabled with its fields set: plays at once
     EXPECT_TRUE(loaded->hasClip("test bite"));
+    EXPECT_TRUE(loaded->removeClip("test bite"));  // gone, though the scene's list still names it
+    EXPECT_FALSE(loaded->hasClip("test bite"));
+    EXPECT_FALSE(loaded->removeClip("test bite"));
     frames(1);
     EXPECT_FLOAT_EQ(creature->transform().find("Body/Tail")->localPosition().x, 4.0f);
 }
