@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/arpg/BulletStatusC.h"
 #include "game/arpg/DamagePopupC.h"
 #include "game/arpg/EnemyHealthDisplayC.h"
@@ -281,6 +283,76 @@ TEST_F(Blow, KillingBlowCountsTheTallyOnce) {
     EXPECT_TRUE(shark.dead);
     EXPECT_EQ(gameplay::shark, 1);
     EXPECT_EQ(spy.pushes.size(), 1u) << "the shark is still in the scene until the frame ends";
+}
+
+}  // namespace
+
+// --- On contact, through the physics world ------------------------------------------------------
+
+namespace {
+
+class BlowContact : public Blow {
+protected:
+    // A blow sliding along +Z through the scene, one step per frame.
+    BulletStatusC& flyingBlow(const char* side, bool penetrate) {
+        dw::SceneObject& o = rt.createObject("blow");
+        o.addComponent<dw::Rigidbody>().isKinematic = true;
+        auto& sphere = o.addComponent<dw::SphereCollider>();
+        sphere.isTrigger = true;
+        sphere.radius = 0.5f;
+        auto& b = o.addComponent<BulletStatusC>();
+        b.shooterTag = side;
+        b.totalDamage = 30;
+        b.penetrate = penetrate;
+        return b;
+    }
+    StatusC& body(const char* name, const char* tag, float z) {
+        StatusC& s = character(name, tag, {0, 0, z});
+        s.object().addComponent<dw::SphereCollider>().radius = 0.5f;
+        return s;
+    }
+    void flyTo(BulletStatusC& b, float z) {
+        dw::Ref<dw::SceneObject> o = &b.object();
+        for (float at = 0.0f; at <= z && o; at += 0.25f) {
+            o->transform().setPosition({0, 0, at});
+            rt.step(1.0f / 32.0f);
+        }
+    }
+};
+
+TEST_F(BlowContact, PlayerBlowPassesFriendsAndStopsAtTheFirstEnemy) {
+    StatusC& self = body("whale", "Player", 2);
+    StatusC& pal = body("dolphin friend", "Ally", 4);
+    StatusC& first = body("shark", "Enemy", 6);
+    StatusC& second = body("shark 2", "Enemy", 8);
+    BulletStatusC& b = flyingBlow("Player", false);
+    dw::Ref<dw::SceneObject> blow = &b.object();
+    flyTo(b, 10);
+    EXPECT_FALSE(blow);
+    EXPECT_EQ(self.health, 1000);
+    EXPECT_EQ(pal.health, 1000);
+    EXPECT_EQ(first.health, 970);
+    EXPECT_EQ(second.health, 1000);
+}
+
+TEST_F(BlowContact, PenetratingBlowHitsEveryEnemyOnItsWayOnce) {
+    StatusC& first = body("shark", "Enemy", 3);
+    StatusC& second = body("shark 2", "Enemy", 6);
+    BulletStatusC& b = flyingBlow("Player", true);
+    flyTo(b, 9);
+    EXPECT_EQ(first.health, 970);
+    EXPECT_EQ(second.health, 970);
+}
+
+TEST_F(BlowContact, EnemyBlowHitsPlayerAndAllyButNotItsOwnKind) {
+    StatusC& kin = body("shark", "Enemy", 2);
+    StatusC& pal = body("friend", "Ally", 4);
+    StatusC& self = body("whale", "Player", 6);
+    BulletStatusC& b = flyingBlow("Enemy", true);
+    flyTo(b, 8);
+    EXPECT_EQ(kin.health, 1000);
+    EXPECT_EQ(pal.health, 970);
+    EXPECT_EQ(self.health, 970);
 }
 
 }  // namespace

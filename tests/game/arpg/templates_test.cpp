@@ -7,6 +7,11 @@
 #include "engine/core/Runtime.h"
 #include "game/arpg/DamagePopupC.h"
 #include "game/arpg/EffectLifetimeC.h"
+#include "game/arpg/BulletStatusC.h"
+#include "game/combat/AbnormalStatAttackC.h"
+#include "game/combat/BulletShotC.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +59,28 @@ TEST_F(ShippedTemplates, EffectsBuild) {
     EXPECT_NE(spark->getComponent<EffectLifetimeC>(), nullptr);
     for (int i = 0; i < 12; ++i) rt.step(1.0f / 32.0f);
     EXPECT_FALSE(alive) << "a hit spark removes itself";
+}
+
+TEST_F(ShippedTemplates, BlowsCarryTheirDamageFlightAndEffects) {
+    for (const char* name : {"PlayerBite", "EnemyBite", "PoisonSpit"}) {
+        SCOPED_TRACE(name);
+        dw::SceneObject* o = make(name);
+        ASSERT_NE(o, nullptr);
+        auto* bullet = o->getComponent<BulletStatusC>();
+        ASSERT_NE(bullet, nullptr);
+        EXPECT_NE(bullet->popup, nullptr);
+        EXPECT_NE(bullet->hitEffect, nullptr);
+        EXPECT_NE(o->getComponent<BulletShotC>(), nullptr);
+        ASSERT_NE(o->getComponent<dw::SphereCollider>(), nullptr);
+        EXPECT_TRUE(o->getComponent<dw::SphereCollider>()->isTrigger);
+        EXPECT_TRUE(o->getComponent<dw::Rigidbody>()->isKinematic);
+    }
+    dw::SceneObject* spit = make("PoisonSpit");
+    ASSERT_NE(spit, nullptr);
+    ASSERT_NE(spit->getComponent<AbnormalStatAttackC>(), nullptr);
+    EXPECT_EQ(spit->getComponent<AbnormalStatAttackC>()->inflictStatus, AbnormalStatAttackC::AbStat::Poison);
+    EXPECT_EQ(spit->getComponent<BulletStatusC>()->AttackType, BulletStatusC::AtkType::Magic);
+    EXPECT_TRUE(make("EnemyBite")->getComponent<BulletStatusC>()->flinch);
 }
 
 }  // namespace

@@ -87,3 +87,61 @@ TEST_F(AbnormalAttack, TargetWithoutStatusIsLeftAlone) {
 }
 
 }  // namespace
+
+// --- On contact, through the physics world ------------------------------------------------------
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+class AbnormalContact : public AbnormalAttack {
+protected:
+    StatusC& body(const char* name, const char* tag, dw::Vec3 at) {
+        StatusC& s = character(name, tag, 0);
+        s.transform().setPosition(at);
+        s.object().addComponent<dw::SphereCollider>().radius = 0.5f;
+        return s;
+    }
+    // A spit as an attacker launches it: made from its template, then handed the side.
+    AbnormalStatAttackC& spit(dw::Vec3 at, const char* side) {
+        auto recipe = dw::makeRecipe("Spit", [](dw::SceneObject& o) {
+            o.addComponent<dw::Rigidbody>().isKinematic = true;
+            auto& sphere = o.addComponent<dw::SphereCollider>();
+            sphere.isTrigger = true;
+            sphere.radius = 0.5f;
+            o.addComponent<BulletStatusC>().penetrate = true;
+            o.addComponent<AbnormalStatAttackC>().statusDuration = 3.0f;
+        });
+        dw::SceneObject* o = rt.instantiate(recipe, at, dw::kIdentity);
+        o->getComponent<BulletStatusC>()->Setting(5, 5, side, nullptr);
+        return *o->getComponent<AbnormalStatAttackC>();
+    }
+};
+
+TEST_F(AbnormalContact, EnemySpitMadeOnThePlayerPoisonsItAtOnce) {
+    StatusC& player = body("whale", "Player", {0, 0, 0});
+    frames(1);
+    spit({0, 0, 0.2f}, "Enemy");
+    frames(1);  // its first physics step comes before its start
+    EXPECT_TRUE(player.poison);
+}
+
+TEST_F(AbnormalContact, PlayerSpitOnlyTouchesEnemies) {
+    StatusC& bystander = body("walker", "innocent", {0, 0, 0});
+    StatusC& self = body("whale", "Player", {5, 0, 0});
+    StatusC& ally = body("friend", "Ally", {10, 0, 0});
+    StatusC& enemy = body("shark", "Enemy", {15, 0, 0});
+    frames(1);
+    AbnormalStatAttackC& a = spit({0, 0, 0}, "Player");
+    for (float x = 0.0f; x <= 15.0f; x += 0.25f) {
+        a.transform().setPosition({x, 0, 0});
+        frames(1);
+    }
+    EXPECT_FALSE(bystander.poison);
+    EXPECT_FALSE(self.poison);
+    EXPECT_FALSE(ally.poison);
+    EXPECT_TRUE(enemy.poison);
+}
+
+}  // namespace
