@@ -1,0 +1,30 @@
+#pragma once
+// MeshCollider: a static triangle mesh (sea floor, shore, den) in the object's own space.
+// Triangles block from both sides. A mesh cannot be a trigger, and it is left out of the
+// shape of a dynamic rigid body (kinematic ones may carry it).
+
+#include "engine/physics/Collider.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace dw {
+
+class MeshCollider : public Collider {
+public:
+    std::vector<Vec3> vertices;
+    /// Three vertex indices per triangle.
+    std::vector<std::uint32_t> indices;
+
+    /// Replaces the mesh; the physics world rebuilds its shape at its next look.
+    void setMesh(std::vector<Vec3> newVertices, std::vector<std::uint32_t> newIndices);
+    /// Call after editing `vertices` or `indices` in place.
+    void markChanged() noexcept { ++revision_; }
+
+    [[nodiscard]] ShapeSpec shapeSpec() const override;
+
+private:
+    std::uint32_t revision_ = 0;
+};
+
+}  // namespace dw
