@@ -5,16 +5,16 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/render/render_bench
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
-
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 
 namespace dw {
 namespace {
@@ -41,7 +41,8 @@ void BM_DemoSceneFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) app.runFrame(runtime);  // uploads and shader warm-up
     for (auto _ : state) app.runFrame(runtime);
     const RenderStats& s = runtime.service<Renderer>().stats();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["instances"] = s.instances;
     state.counters["triangles"] = static_cast<double>(s.triangles);
@@ -64,7 +65,8 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
         options.schoolSize = 500;
         buildDemoScene(runtime, options);
         app.runFrame(runtime);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
 }
 BENCHMARK(BM_OpenToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

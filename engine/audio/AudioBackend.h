@@ -2,11 +2,11 @@
 // AudioBackend: what plays the voices that the audio system starts. The SDL back end mixes
 // them on the audio device; the null back end plays nothing (headless runs, no device).
 
-#include "engine/audio/AudioClip.h"
-
 #include <cstdint>
 #include <memory>
 #include <string_view>
+
+#include "engine/audio/AudioClip.h"
 
 namespace dw {
 
@@ -17,7 +17,8 @@ public:
     virtual ~AudioBackend() = default;
     [[nodiscard]] virtual std::string_view name() const = 0;
     /// `volume` is the voice's own (the master volume is applied by the back end).
-    virtual void start(VoiceId id, std::shared_ptr<const AudioClip> clip, float volume, float pitch, bool loop) = 0;
+    virtual void start(VoiceId id, std::shared_ptr<const AudioClip> clip, float volume, float pitch,
+                       bool loop) = 0;
     virtual void stop(VoiceId id) = 0;
     virtual void setVolume(VoiceId id, float volume) = 0;
 };

@@ -1,7 +1,5 @@
 #include "engine/audio/AudioClip.h"
 
-#include "engine/core/Log.h"
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,12 +8,18 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Log.h"
+
 namespace dw {
 
 AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), samples_(std::move(samples)) {
+    : name_(std::move(name)),
+      channels_(channels),
+      sampleRate_(sampleRate),
+      samples_(std::move(samples)) {
     if (channels_ < 1 || channels_ > 2 || sampleRate_ < 1) {
-        Log::error("Audio clip \"{}\": {} channels at {} Hz were refused", name_, channels, sampleRate);
+        Log::error("Audio clip \"{}\": {} channels at {} Hz were refused", name_, channels,
+                   sampleRate);
         channels_ = 1;
         sampleRate_ = 44100;
         samples_.clear();
@@ -26,16 +30,19 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector
 std::shared_ptr<AudioClip> AudioClip::fromPcm16(std::string name, int channels, int sampleRate,
                                                 std::span<const std::int16_t> samples) {
     std::vector<float> f(samples.size());
-    std::transform(samples.begin(), samples.end(), f.begin(), [](std::int16_t s) { return static_cast<float>(s) / 32768.0f; });
+    std::transform(samples.begin(), samples.end(), f.begin(),
+                   [](std::int16_t s) { return static_cast<float>(s) / 32768.0f; });
     return std::make_shared<AudioClip>(std::move(name), channels, sampleRate, std::move(f));
 }
 
-std::shared_ptr<AudioClip> AudioClip::fromWavBytes(std::string name, std::span<const std::uint8_t> bytes) {
+std::shared_ptr<AudioClip> AudioClip::fromWavBytes(std::string name,
+                                                   std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) {
         Log::error("Audio clip \"{}\": no WAV data", name);
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+    SDL_RWops* rw = SDL_RWFromConstMem(
+        bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
@@ -45,12 +52,15 @@ std::shared_ptr<AudioClip> AudioClip::fromWavBytes(std::string name, std::span<c
     }
     const int outChannels = spec.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, static_cast<Uint8>(outChannels), spec.freq) < 0) {
-        Log::error("Audio clip \"{}\": its sample format cannot be converted: {}", name, SDL_GetError());
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+                          static_cast<Uint8>(outChannels), spec.freq) < 0) {
+        Log::error("Audio clip \"{}\": its sample format cannot be converted: {}", name,
+                   SDL_GetError());
         SDL_FreeWAV(buffer);
         return nullptr;
     }
-    std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::vector<Uint8> work(static_cast<std::size_t>(length) *
+                            static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
     std::copy(buffer, buffer + length, work.begin());
     SDL_FreeWAV(buffer);
     cvt.buf = work.data();
@@ -59,7 +69,8 @@ std::shared_ptr<AudioClip> AudioClip::fromWavBytes(std::string name, std::span<c
         Log::error("Audio clip \"{}\": conversion failed: {}", name, SDL_GetError());
         return nullptr;
     }
-    const std::size_t outBytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : static_cast<std::size_t>(length);
+    const std::size_t outBytes =
+        cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : static_cast<std::size_t>(length);
     std::vector<float> samples(outBytes / sizeof(float));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
     return std::make_shared<AudioClip>(std::move(name), outChannels, spec.freq, std::move(samples));
@@ -71,7 +82,8 @@ std::shared_ptr<AudioClip> AudioClip::loadWavFile(const std::filesystem::path& p
         Log::error("Audio clip \"{}\" cannot be read", path.string());
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     return fromWavBytes(path.stem().string(), bytes);
 }
 

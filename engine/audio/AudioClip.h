@@ -22,14 +22,17 @@ public:
     /// A WAV file's bytes (any format SDL reads: PCM 8/16/32-bit, float, ADPCM), as float at the
     /// file's own rate; more than two channels are mixed to stereo. nullptr, with a log line,
     /// for anything that is not a readable WAV.
-    static std::shared_ptr<AudioClip> fromWavBytes(std::string name, std::span<const std::uint8_t> bytes);
+    static std::shared_ptr<AudioClip> fromWavBytes(std::string name,
+                                                   std::span<const std::uint8_t> bytes);
     static std::shared_ptr<AudioClip> loadWavFile(const std::filesystem::path& path);
 
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
     [[nodiscard]] int channels() const noexcept { return channels_; }
     [[nodiscard]] int frequency() const noexcept { return sampleRate_; }
     /// Sample frames (one sample per channel).
-    [[nodiscard]] std::size_t frames() const noexcept { return samples_.size() / static_cast<std::size_t>(channels_); }
+    [[nodiscard]] std::size_t frames() const noexcept {
+        return samples_.size() / static_cast<std::size_t>(channels_);
+    }
     /// Seconds.
     [[nodiscard]] float length() const noexcept {
         return static_cast<float>(frames()) / static_cast<float>(sampleRate_);

@@ -1,10 +1,10 @@
 #include "engine/audio/AudioListener.h"
 
-#include "engine/content/ComponentRegistry.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+
+#include "engine/content/ComponentRegistry.h"
 
 namespace dw {
 namespace {
@@ -17,10 +17,13 @@ std::atomic<float>& masterVolume() {
 }  // namespace
 
 void AudioListener::setVolume(float volume) noexcept {
-    masterVolume().store(std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f), std::memory_order_relaxed);
+    masterVolume().store(std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f),
+                         std::memory_order_relaxed);
 }
 
-float AudioListener::volume() noexcept { return masterVolume().load(std::memory_order_relaxed); }
+float AudioListener::volume() noexcept {
+    return masterVolume().load(std::memory_order_relaxed);
+}
 
 DW_COMPONENT(AudioListener) {}
 

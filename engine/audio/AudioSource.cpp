@@ -1,14 +1,16 @@
 #include "engine/audio/AudioSource.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 
-#include <algorithm>
-
 namespace dw {
 
-float AudioSource::effectiveVolume(float scale) const { return mute ? 0.0f : std::clamp(volume * scale, 0.0f, 1.0f); }
+float AudioSource::effectiveVolume(float scale) const {
+    return mute ? 0.0f : std::clamp(volume * scale, 0.0f, 1.0f);
+}
 
 void AudioSource::play() {
     AudioSystem& audio = runtime().service<AudioSystem>();
@@ -32,9 +34,13 @@ void AudioSource::stop() {
     oneShots_.clear();
 }
 
-bool AudioSource::isPlaying() const { return voice_ && runtime().service<AudioSystem>().isPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ && runtime().service<AudioSystem>().isPlaying(voice_);
+}
 
-float AudioSource::time() const { return voice_ ? runtime().service<AudioSystem>().time(voice_) : 0.0f; }
+float AudioSource::time() const {
+    return voice_ ? runtime().service<AudioSystem>().time(voice_) : 0.0f;
+}
 
 void AudioSource::refreshVolume() {
     AudioSystem& audio = runtime().service<AudioSystem>();
@@ -46,9 +52,13 @@ void AudioSource::onEnable() {
     if (playOnAwake && clip) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
-void AudioSource::onDestroy() { stop(); }
+void AudioSource::onDestroy() {
+    stop();
+}
 
 DW_COMPONENT(AudioSource) {
     c.field("clip", &AudioSource::clip)

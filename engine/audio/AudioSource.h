@@ -3,12 +3,12 @@
 // layers a clip over whatever plays. A source that plays on awake starts when it is enabled;
 // disabling or destroying it stops its sounds.
 
+#include <memory>
+#include <vector>
+
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-
-#include <memory>
-#include <vector>
 
 namespace dw {
 

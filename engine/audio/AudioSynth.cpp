@@ -21,8 +21,10 @@ struct Noise {
 };
 
 // Renders `seconds` of mono sound; `sample(t, i)` gives the value at time t.
-std::shared_ptr<AudioClip> render(std::string_view name, float seconds, const std::function<float(float)>& sample) {
-    const std::size_t n = static_cast<std::size_t>(seconds * static_cast<float>(AudioSynth::kSampleRate));
+std::shared_ptr<AudioClip> render(std::string_view name, float seconds,
+                                  const std::function<float(float)>& sample) {
+    const std::size_t n =
+        static_cast<std::size_t>(seconds * static_cast<float>(AudioSynth::kSampleRate));
     std::vector<float> out(n);
     for (std::size_t i = 0; i < n; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(AudioSynth::kSampleRate);
@@ -35,10 +37,13 @@ std::shared_ptr<AudioClip> render(std::string_view name, float seconds, const st
         out[i] *= g;
         out[n - 1 - i] *= g;
     }
-    return std::make_shared<AudioClip>(std::string(name), 1, AudioSynth::kSampleRate, std::move(out));
+    return std::make_shared<AudioClip>(std::string(name), 1, AudioSynth::kSampleRate,
+                                       std::move(out));
 }
 
-float decay(float t, float rate) { return std::exp(-t * rate); }
+float decay(float t, float rate) {
+    return std::exp(-t * rate);
+}
 
 }  // namespace
 
@@ -48,7 +53,8 @@ std::shared_ptr<AudioClip> AudioSynth::make(std::string_view name) {
         Noise noise{7};
         float low = 0.0f;
         return render(name, 0.22f, [noise, low](float t) mutable {
-            float burst = (t < 0.08f ? decay(t, 40.0f) : decay(t - 0.1f, 45.0f) * (t > 0.1f ? 1.0f : 0.0f));
+            float burst =
+                (t < 0.08f ? decay(t, 40.0f) : decay(t - 0.1f, 45.0f) * (t > 0.1f ? 1.0f : 0.0f));
             low += (noise.next() - low) * 0.25f;
             float thump = std::sin(kTwoPi * 90.0f * t) * decay(t, 25.0f);
             return 0.8f * low * burst * 2.0f + 0.5f * thump;
@@ -62,7 +68,8 @@ std::shared_ptr<AudioClip> AudioSynth::make(std::string_view name) {
             float env = std::min(t / 0.03f, 1.0f) * decay(t, 5.0f);
             float cutoff = 0.6f * decay(t, 3.0f) + 0.05f;
             smooth += (noise.next() - smooth) * cutoff;
-            float bubble = std::sin(kTwoPi * (400.0f + 300.0f * std::sin(kTwoPi * 9.0f * t)) * t) * 0.15f * decay(t, 6.0f);
+            float bubble = std::sin(kTwoPi * (400.0f + 300.0f * std::sin(kTwoPi * 9.0f * t)) * t) *
+                           0.15f * decay(t, 6.0f);
             return 0.9f * env * smooth * 1.6f + bubble;
         });
     }
@@ -71,7 +78,8 @@ std::shared_ptr<AudioClip> AudioSynth::make(std::string_view name) {
         Noise noise{13};
         return render(name, 0.18f, [noise](float t) mutable {
             float freq = 180.0f * decay(t, 8.0f) + 60.0f;
-            return 0.8f * std::sin(kTwoPi * freq * t) * decay(t, 18.0f) + 0.35f * noise.next() * decay(t, 60.0f);
+            return 0.8f * std::sin(kTwoPi * freq * t) * decay(t, 18.0f) +
+                   0.35f * noise.next() * decay(t, 60.0f);
         });
     }
     if (name == "cannon") {
@@ -96,7 +104,9 @@ std::shared_ptr<AudioClip> AudioSynth::make(std::string_view name) {
     }
     if (name == "click") {
         // A short tick for buttons.
-        return render(name, 0.04f, [](float t) { return 0.6f * std::sin(kTwoPi * 1800.0f * t) * decay(t, 150.0f); });
+        return render(name, 0.04f, [](float t) {
+            return 0.6f * std::sin(kTwoPi * 1800.0f * t) * decay(t, 150.0f);
+        });
     }
     return nullptr;
 }

@@ -2,10 +2,10 @@
 // AudioSynth: the game's short sounds, made at start instead of shipped as files: "bite",
 // "splash", "hit", "cannon", "coin", "click". The same name always gives the same samples.
 
-#include "engine/audio/AudioClip.h"
-
 #include <memory>
 #include <string_view>
+
+#include "engine/audio/AudioClip.h"
 
 namespace dw {
 

@@ -1,17 +1,18 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Runtime.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace dw {
 
-AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime), backend_(std::make_unique<NullAudioBackend>()) {
-    phaseHandler_ = runtime_.addPhaseHandler(Phase::Animate, kPhaseOrder,
-                                             [this] { advance(runtime_.time().unscaledDeltaTime()); });
+AudioSystem::AudioSystem(Runtime& runtime)
+    : runtime_(runtime), backend_(std::make_unique<NullAudioBackend>()) {
+    phaseHandler_ = runtime_.addPhaseHandler(
+        Phase::Animate, kPhaseOrder, [this] { advance(runtime_.time().unscaledDeltaTime()); });
 }
 
 AudioSystem::~AudioSystem() {
@@ -33,7 +34,8 @@ bool AudioSystem::openDevice(std::string& error) {
     return true;
 }
 
-VoiceId AudioSystem::play(std::shared_ptr<const AudioClip> clip, float volume, float pitch, bool loop) {
+VoiceId AudioSystem::play(std::shared_ptr<const AudioClip> clip, float volume, float pitch,
+                          bool loop) {
     if (!clip || clip->frames() == 0) return 0;
     if (!std::isfinite(pitch) || pitch <= 0.0f) pitch = 1.0f;
     VoiceId id = nextId_++;
@@ -44,7 +46,8 @@ VoiceId AudioSystem::play(std::shared_ptr<const AudioClip> clip, float volume, f
 }
 
 void AudioSystem::stop(VoiceId id) {
-    auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+    auto it =
+        std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
     if (it == voices_.end()) return;
     voices_.erase(it);
     backend_->stop(id);
@@ -71,7 +74,9 @@ const AudioSystem::Voice* AudioSystem::find(VoiceId id) const {
     return nullptr;
 }
 
-bool AudioSystem::isPlaying(VoiceId id) const { return id != 0 && find(id) != nullptr; }
+bool AudioSystem::isPlaying(VoiceId id) const {
+    return id != 0 && find(id) != nullptr;
+}
 
 float AudioSystem::time(VoiceId id) const {
     const Voice* v = find(id);

@@ -6,12 +6,12 @@
 //
 // Made on first use with the null back end; the platform's App opens the SDL device.
 
-#include "engine/audio/AudioBackend.h"
-#include "engine/core/Service.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Service.h"
 
 namespace dw {
 
@@ -34,7 +34,8 @@ public:
     bool openDevice(std::string& error);
 
     /// Starts a voice; 0 (nothing plays) without a clip or for an empty one.
-    VoiceId play(std::shared_ptr<const AudioClip> clip, float volume, float pitch = 1.0f, bool loop = false);
+    VoiceId play(std::shared_ptr<const AudioClip> clip, float volume, float pitch = 1.0f,
+                 bool loop = false);
     void stop(VoiceId id);
     void setVolume(VoiceId id, float volume);
     [[nodiscard]] bool isPlaying(VoiceId id) const;

@@ -9,7 +9,9 @@ namespace dw {
 class NullAudioBackend final : public AudioBackend {
 public:
     [[nodiscard]] std::string_view name() const override { return "null"; }
-    void start(VoiceId, std::shared_ptr<const AudioClip>, float, float, bool) override { ++started_; }
+    void start(VoiceId, std::shared_ptr<const AudioClip>, float, float, bool) override {
+        ++started_;
+    }
     void stop(VoiceId) override {}
     void setVolume(VoiceId, float) override {}
 

@@ -1,5 +1,10 @@
 #include "engine/platform/App.h"
 
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -11,17 +16,13 @@
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderBackend.h"
 
-#include <SDL.h>
-
-#include <chrono>
-#include <cstdlib>
-
 namespace dw {
 namespace {
 
 std::uint64_t nowNanoseconds() {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
 }
 
 bool envSet(const char* name) {
@@ -56,9 +57,13 @@ struct App::Window {
 
 App::App(AppConfig config) : config_(std::move(config)) {}
 
-App::~App() { close(); }
+App::~App() {
+    close();
+}
 
-bool App::isOpen() const noexcept { return runtime_ != nullptr; }
+bool App::isOpen() const noexcept {
+    return runtime_ != nullptr;
+}
 
 std::string App::noDisplayMessage(const std::string& detail) {
     std::string line = "No display to open a window on";
@@ -82,7 +87,9 @@ int App::open(Runtime& runtime) {
 
     if (config_.headless) {
         if (!config_.screenshotPath.empty()) {
-            error_ = "A screenshot needs a window: run without --headless (under xvfb-run -a when there is no display)";
+            error_ =
+                "A screenshot needs a window: run without --headless (under xvfb-run -a when there "
+                "is no display)";
             return kNoDisplayExitCode;
         }
         runtime_ = &runtime;
@@ -116,8 +123,8 @@ int App::open(Runtime& runtime) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        w->window = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     config_.width, config_.height, flags);
+        w->window = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, config_.width, config_.height, flags);
         if (!w->window) {
             error_ = noDisplayMessage(SDL_GetError());
             return kNoDisplayExitCode;
@@ -152,11 +159,13 @@ int App::open(Runtime& runtime) {
         }
     }
 
-    inputHandler_ = runtime.addPhaseHandler(Phase::Input, kEventsOrder, [this, &runtime] { pollEvents(runtime); });
+    inputHandler_ = runtime.addPhaseHandler(Phase::Input, kEventsOrder,
+                                            [this, &runtime] { pollEvents(runtime); });
     if (!config_.screenshotPath.empty()) {
-        screenshotHandler_ = runtime.addPhaseHandler(Phase::Render, kScreenshotOrder, [this, &runtime] {
-            if (runtime.time().frameCount() == config_.screenshotFrame) takeScreenshot(runtime);
-        });
+        screenshotHandler_ =
+            runtime.addPhaseHandler(Phase::Render, kScreenshotOrder, [this, &runtime] {
+                if (runtime.time().frameCount() == config_.screenshotFrame) takeScreenshot(runtime);
+            });
     }
     // The GL and audio back ends go while their context and device still exist, whichever of
     // the runtime and the app ends first.
@@ -185,7 +194,8 @@ int App::run(Runtime& runtime) {
     }
     if (!config_.screenshotPath.empty() && !screenshotWritten_) {
         if (!screenshotFailed_) {
-            Log::error("The screenshot of frame {} was not taken: the run ended after frame {}", config_.screenshotFrame, frames_);
+            Log::error("The screenshot of frame {} was not taken: the run ended after frame {}",
+                       config_.screenshotFrame, frames_);
         }
         return 1;
     }
@@ -233,14 +243,18 @@ void App::pollEvents(Runtime& runtime) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: runtime.quit(); break;
+            case SDL_QUIT:
+                runtime.quit();
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
                 const bool down = e.type == SDL_KEYDOWN;
                 if (down && e.key.keysym.sym == SDLK_F11) {
-                    const bool full = (SDL_GetWindowFlags(window_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                    SDL_SetWindowFullscreen(window_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    const bool full =
+                        (SDL_GetWindowFlags(window_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                    SDL_SetWindowFullscreen(window_->window,
+                                            full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 }
                 KeyCode key = SdlKeyMap::fromSdlKey(e.key.keysym.sym);
                 if (key != KeyCode::None) input.setKey(key, down);
@@ -250,12 +264,15 @@ void App::pollEvents(Runtime& runtime) {
             case SDL_MOUSEBUTTONUP: {
                 KeyCode button = SdlKeyMap::fromSdlMouseButton(e.button.button);
                 if (button != KeyCode::None) input.setKey(button, e.type == SDL_MOUSEBUTTONDOWN);
-                input.setMousePosition({static_cast<float>(e.button.x) * scale, static_cast<float>(e.button.y) * scale});
+                input.setMousePosition({static_cast<float>(e.button.x) * scale,
+                                        static_cast<float>(e.button.y) * scale});
                 break;
             }
             case SDL_MOUSEMOTION:
-                input.setMousePosition({static_cast<float>(e.motion.x) * scale, static_cast<float>(e.motion.y) * scale});
-                input.addMouseDelta({static_cast<float>(e.motion.xrel) * scale, static_cast<float>(e.motion.yrel) * scale});
+                input.setMousePosition({static_cast<float>(e.motion.x) * scale,
+                                        static_cast<float>(e.motion.y) * scale});
+                input.addMouseDelta({static_cast<float>(e.motion.xrel) * scale,
+                                     static_cast<float>(e.motion.yrel) * scale});
                 break;
             case SDL_MOUSEWHEEL: {
                 float wheel = e.wheel.preciseY;
@@ -266,19 +283,27 @@ void App::pollEvents(Runtime& runtime) {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED: setPaused(runtime, true); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        setPaused(runtime, true);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED: setPaused(runtime, false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: syncDrawableSize(runtime); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        setPaused(runtime, false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        syncDrawableSize(runtime);
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_CONTROLLERDEVICEADDED:
-                if (!window_->controller) window_->controller = SDL_GameControllerOpen(e.cdevice.which);
+                if (!window_->controller)
+                    window_->controller = SDL_GameControllerOpen(e.cdevice.which);
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (window_->controller &&
-                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(window_->controller)) == e.cdevice.which) {
+                if (window_->controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
+                                               window_->controller)) == e.cdevice.which) {
                     SDL_GameControllerClose(window_->controller);
                     window_->controller = nullptr;
                     window_->gamepad.reset();
@@ -286,7 +311,8 @@ void App::pollEvents(Runtime& runtime) {
                 break;
             case SDL_CONTROLLERAXISMOTION: {
                 GamepadAxis axis;
-                if (isPlayingController(e.caxis.which) && SdlKeyMap::fromSdlControllerAxis(e.caxis.axis, axis)) {
+                if (isPlayingController(e.caxis.which) &&
+                    SdlKeyMap::fromSdlControllerAxis(e.caxis.axis, axis)) {
                     window_->gamepad.setAxis(axis, GamepadMapping::normaliseAxis(e.caxis.value));
                 }
                 break;
@@ -294,14 +320,20 @@ void App::pollEvents(Runtime& runtime) {
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
                 GamepadButton button;
-                if (isPlayingController(e.cbutton.which) && SdlKeyMap::fromSdlControllerButton(e.cbutton.button, button)) {
+                if (isPlayingController(e.cbutton.which) &&
+                    SdlKeyMap::fromSdlControllerButton(e.cbutton.button, button)) {
                     window_->gamepad.setButton(button, e.type == SDL_CONTROLLERBUTTONDOWN);
                 }
                 break;
             }
-            case SDL_APP_WILLENTERBACKGROUND: setPaused(runtime, true); break;
-            case SDL_APP_DIDENTERFOREGROUND: setPaused(runtime, false); break;
-            default: break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                setPaused(runtime, true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                setPaused(runtime, false);
+                break;
+            default:
+                break;
         }
     }
     window_->gamepad.apply(input);
@@ -320,7 +352,8 @@ void App::takeScreenshot(Runtime& runtime) {
     FramePixels pixels;
     if (!runtime.service<Renderer>().backend().readPixels(pixels)) {
         screenshotFailed_ = true;
-        Log::error("The screenshot of frame {} could not be read from the GPU", config_.screenshotFrame);
+        Log::error("The screenshot of frame {} could not be read from the GPU",
+                   config_.screenshotFrame);
         return;
     }
     RgbaImage image;
@@ -334,7 +367,8 @@ void App::takeScreenshot(Runtime& runtime) {
         return;
     }
     screenshotWritten_ = true;
-    Log::info("Screenshot of frame {} written to {}", config_.screenshotFrame, config_.screenshotPath);
+    Log::info("Screenshot of frame {} written to {}", config_.screenshotFrame,
+              config_.screenshotPath);
 }
 
 }  // namespace dw

@@ -2,10 +2,10 @@
 // SdlKeyMap: SDL key codes and mouse buttons in the game's key numbering, and SDL game
 // controller axes and buttons as the gamepad mapping names them.
 
+#include <cstdint>
+
 #include "engine/input/GamepadMapping.h"
 #include "engine/input/KeyCode.h"
-
-#include <cstdint>
 
 namespace dw {
 

@@ -1,12 +1,11 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <glm/ext/matrix_clip_space.hpp>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Screen.h"
-
-#include <glm/ext/matrix_clip_space.hpp>
-
-#include <algorithm>
 
 namespace dw {
 
@@ -28,8 +27,10 @@ Vec4 Camera::pixelRect() const {
     Vec2 size = screenSize();
     // The rect is clipped to the screen, as a viewport is.
     float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
-    float x1 = std::clamp(rect.x + rect.z, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.w, 0.0f, 1.0f);
-    return {x0 * size.x, y0 * size.y, std::max(x1 - x0, 0.0f) * size.x, std::max(y1 - y0, 0.0f) * size.y};
+    float x1 = std::clamp(rect.x + rect.z, 0.0f, 1.0f),
+          y1 = std::clamp(rect.y + rect.w, 0.0f, 1.0f);
+    return {x0 * size.x, y0 * size.y, std::max(x1 - x0, 0.0f) * size.x,
+            std::max(y1 - y0, 0.0f) * size.y};
 }
 
 float Camera::aspect() const {

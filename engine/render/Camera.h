@@ -8,11 +8,11 @@
 // camera's own rect, also from its top-left. Both carry a depth in z: metres in front of the
 // camera along its forward axis.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ray.h"
-
-#include <cstdint>
 
 namespace dw {
 

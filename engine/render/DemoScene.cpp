@@ -1,5 +1,8 @@
 #include "engine/render/DemoScene.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "engine/content/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -9,9 +12,6 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextureGenerator.h"
-
-#include <cmath>
-#include <numbers>
 
 namespace dw {
 namespace {
@@ -32,7 +32,10 @@ struct DemoWaves : Component {
         float t = time().time();
         for (std::size_t i = 0; i < rest.size(); ++i) {
             const Vec3& p = rest[i];
-            work[i] = {p.x, p.y + 0.45f * std::sin(t * 1.2f + p.x * 0.25f) + 0.2f * std::sin(t * 0.7f + p.z * 0.4f), p.z};
+            work[i] = {p.x,
+                       p.y + 0.45f * std::sin(t * 1.2f + p.x * 0.25f) +
+                           0.2f * std::sin(t * 0.7f + p.z * 0.4f),
+                       p.z};
         }
         r->mesh()->setVertices(work);
         r->mesh()->recalculateNormals(NormalMode::Flat);
@@ -73,19 +76,22 @@ struct DemoButton : Component {
         Ray ray = camera->screenPointToRay(input->mousePosition());
         if (r->worldBounds().intersectRay(ray.origin, ray.direction) < 0.0f) return;
         schoolSpeed = schoolSpeed > 1.0f ? 1.0f : 3.0f;
-        r->material().color = schoolSpeed > 1.0f ? Vec4{0.95f, 0.55f, 0.15f, 1.0f} : Vec4{0.2f, 0.75f, 0.35f, 1.0f};
+        r->material().color =
+            schoolSpeed > 1.0f ? Vec4{0.95f, 0.55f, 0.15f, 1.0f} : Vec4{0.2f, 0.75f, 0.35f, 1.0f};
     }
 };
 
 void DemoSwimmer::update() {
     float scale = button ? button->schoolSpeed : 1.0f;
     phase += speed * scale * time().deltaTime();
-    Vec3 p = centre + Vec3{std::cos(phase) * radius, 0.3f * std::sin(phase * 3.0f), std::sin(phase) * radius};
+    Vec3 p = centre + Vec3{std::cos(phase) * radius, 0.3f * std::sin(phase * 3.0f),
+                           std::sin(phase) * radius};
     Vec3 heading{-std::sin(phase), 0.0f, std::cos(phase)};
     transform().setPositionAndRotation(p, lookRotation(speed >= 0.0f ? heading : -heading));
 }
 
-std::shared_ptr<Material> material(const char* name, const char* texture, Vec4 colour = Vec4{1.0f}) {
+std::shared_ptr<Material> material(const char* name, const char* texture,
+                                   Vec4 colour = Vec4{1.0f}) {
     auto m = std::make_shared<Material>(name);
     if (texture) m->mainTexture = Resources::get<Texture2D>(texture);
     m->color = colour;
@@ -100,7 +106,8 @@ MeshRenderer& addRenderer(SceneObject& o, std::shared_ptr<Mesh> mesh, std::share
 }
 
 float floorHeight(float x, float z) {
-    return -7.0f + 1.2f * std::sin(x * 0.08f) * std::cos(z * 0.06f) + 0.6f * std::sin(x * 0.21f + z * 0.17f) + z * 0.03f;
+    return -7.0f + 1.2f * std::sin(x * 0.08f) * std::cos(z * 0.06f) +
+           0.6f * std::sin(x * 0.21f + z * 0.17f) + z * 0.03f;
 }
 
 }  // namespace
@@ -143,14 +150,17 @@ void buildDemoScene(Runtime& runtime, const DemoSceneOptions& options) {
     auto rock = material("Rock", "rock");
     rock->flatShading = true;
     auto rockMesh = Primitives::sphere(0.5f, 9, 6);
-    const Vec3 rocks[] = {{-9, 0, 6}, {7, 0, 12}, {-3, 0, 22}, {14, 0, 28}, {-16, 0, 30}, {4, 0, 3}};
+    const Vec3 rocks[] = {{-9, 0, 6},  {7, 0, 12},   {-3, 0, 22},
+                          {14, 0, 28}, {-16, 0, 30}, {4, 0, 3}};
     for (int i = 0; i < 6; ++i) {
         SceneObject& r = runtime.createObject("Rock");
         Vec3 p = rocks[i];
         p.y = floorHeight(p.x, p.z) + 0.4f;
         r.transform().setPosition(p);
-        r.transform().setEulerAngles({static_cast<float>(i) * 37.0f, static_cast<float>(i) * 71.0f, 0.0f});
-        r.transform().setLocalScale({2.5f + static_cast<float>(i % 3), 1.6f + static_cast<float>(i % 2), 2.2f});
+        r.transform().setEulerAngles(
+            {static_cast<float>(i) * 37.0f, static_cast<float>(i) * 71.0f, 0.0f});
+        r.transform().setLocalScale(
+            {2.5f + static_cast<float>(i % 3), 1.6f + static_cast<float>(i % 2), 2.2f});
         addRenderer(r, rockMesh, rock);
     }
 
@@ -181,7 +191,10 @@ void buildDemoScene(Runtime& runtime, const DemoSceneOptions& options) {
     crate.transform().setPosition({-4.0f, floorHeight(-4.0f, 10.0f) + 1.0f, 10.0f});
     crate.transform().setLocalScale(Vec3{1.6f});
     auto checker = material("Crate", "checker", {0.9f, 0.75f, 0.5f, 1.0f});
-    addRenderer(crate, Resources::get<Mesh>("Cube"), checker).object().addComponent<DemoBob>().height = 0.1f;
+    addRenderer(crate, Resources::get<Mesh>("Cube"), checker)
+        .object()
+        .addComponent<DemoBob>()
+        .height = 0.1f;
 
     // The button, in the lower right of the view.
     SceneObject& button = runtime.createObject("Button", &cam.transform());
@@ -208,7 +221,7 @@ void buildDemoScene(Runtime& runtime, const DemoSceneOptions& options) {
     const int n = options.schoolSize > 0 ? options.schoolSize : 0;
     for (int i = 0; i < n; ++i) {
         SceneObject& fish = runtime.createObject("Fish");
-            DemoSwimmer& s = fish.addComponent<DemoSwimmer>();
+        DemoSwimmer& s = fish.addComponent<DemoSwimmer>();
         // Rings of fish at several depths and radii, alternate rings swimming the other way.
         int ring = i % 10;
         s.centre = {0.0f, -1.5f - static_cast<float>(ring % 5) * 0.9f, 14.0f};

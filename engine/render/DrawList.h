@@ -3,12 +3,12 @@
 // material with the world matrix of every instance. The scene render makes it; a back end draws
 // it. Mesh and material pointers stay valid for the frame (the renderers hold them).
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace dw {
 

@@ -5,7 +5,9 @@
 
 namespace dw {
 
-Vec3 Light::direction() const { return transform().forward(); }
+Vec3 Light::direction() const {
+    return transform().forward();
+}
 
 DW_COMPONENT(Light) {
     c.field("color", &Light::color).field("intensity", &Light::intensity);

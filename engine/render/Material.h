@@ -3,12 +3,12 @@
 // optionally flat-shaded (one normal per facet, taken from the triangle itself on the GPU, so
 // a low-polygon surface looks faceted even with shared vertices).
 
-#include "engine/core/Math.h"
-#include "engine/render/Texture2D.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture2D.h"
 
 namespace dw {
 

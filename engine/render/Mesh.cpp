@@ -1,11 +1,11 @@
 #include "engine/render/Mesh.h"
 
-#include "engine/core/Log.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/Log.h"
 
 namespace dw {
 
@@ -68,7 +68,9 @@ Mesh& Mesh::operator=(const Mesh& other) {
     return *this;
 }
 
-void Mesh::changed() { ++version_; }
+void Mesh::changed() {
+    ++version_;
+}
 
 void Mesh::setVertices(std::vector<Vec3> positions) {
     positions_ = std::move(positions);
@@ -80,7 +82,8 @@ void Mesh::setVertices(std::vector<Vec3> positions) {
 
 bool Mesh::setNormals(std::vector<Vec3> normals) {
     if (normals.size() != positions_.size()) {
-        Log::error("Mesh \"{}\": {} normals for {} vertices were refused", name_, normals.size(), positions_.size());
+        Log::error("Mesh \"{}\": {} normals for {} vertices were refused", name_, normals.size(),
+                   positions_.size());
         return false;
     }
     normals_ = std::move(normals);
@@ -90,7 +93,8 @@ bool Mesh::setNormals(std::vector<Vec3> normals) {
 
 bool Mesh::setUvs(std::vector<Vec2> uvs) {
     if (uvs.size() != positions_.size()) {
-        Log::error("Mesh \"{}\": {} UVs for {} vertices were refused", name_, uvs.size(), positions_.size());
+        Log::error("Mesh \"{}\": {} UVs for {} vertices were refused", name_, uvs.size(),
+                   positions_.size());
         return false;
     }
     uvs_ = std::move(uvs);
@@ -115,7 +119,9 @@ void Mesh::set(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vect
     changed();
 }
 
-void Mesh::clear() { set({}, {}, {}, {}); }
+void Mesh::clear() {
+    set({}, {}, {}, {});
+}
 
 void Mesh::recalculateBounds() {
     if (positions_.empty()) {
@@ -190,15 +196,20 @@ bool Mesh::isValid(std::string* reason) const {
         valid_ = false;
         const std::size_t n = positions_.size();
         if (indices_.size() % 3 != 0) {
-            invalidReason_ = "index count " + std::to_string(indices_.size()) + " is not a multiple of 3";
+            invalidReason_ =
+                "index count " + std::to_string(indices_.size()) + " is not a multiple of 3";
         } else if (normals_.size() != n || uvs_.size() != n) {
             invalidReason_ = "normal or UV count differs from the vertex count";
-        } else if (auto bad = std::find_if(indices_.begin(), indices_.end(), [n](std::uint32_t i) { return i >= n; });
+        } else if (auto bad = std::find_if(indices_.begin(), indices_.end(),
+                                           [n](std::uint32_t i) { return i >= n; });
                    bad != indices_.end()) {
-            invalidReason_ = "index " + std::to_string(*bad) + " is past the last of " + std::to_string(n) + " vertices";
-        } else if (std::any_of(positions_.begin(), positions_.end(), [](Vec3 v) { return !isFinite(v); })) {
+            invalidReason_ = "index " + std::to_string(*bad) + " is past the last of " +
+                             std::to_string(n) + " vertices";
+        } else if (std::any_of(positions_.begin(), positions_.end(),
+                               [](Vec3 v) { return !isFinite(v); })) {
             invalidReason_ = "a vertex position is not a finite number";
-        } else if (std::any_of(normals_.begin(), normals_.end(), [](Vec3 v) { return !isFinite(v); })) {
+        } else if (std::any_of(normals_.begin(), normals_.end(),
+                               [](Vec3 v) { return !isFinite(v); })) {
             invalidReason_ = "a normal is not a finite number";
         } else {
             invalidReason_.clear();

@@ -3,11 +3,11 @@
 // game code (the water surface rewrites its vertices every frame). It holds no GPU state: a back
 // end uploads it on first use and again whenever `version()` changes.
 
-#include "engine/core/Math.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 namespace dw {
 
@@ -19,7 +19,8 @@ struct Bounds {
     [[nodiscard]] Vec3 size() const noexcept { return max - min; }
     [[nodiscard]] Vec3 extents() const noexcept { return (max - min) * 0.5f; }
     [[nodiscard]] bool contains(Vec3 p) const noexcept {
-        return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
+        return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y &&
+               p.z <= max.z;
     }
     /// The box around this one after an affine transform.
     [[nodiscard]] Bounds transformed(const Mat4& m) const noexcept;
@@ -49,7 +50,9 @@ public:
     [[nodiscard]] const std::vector<Vec2>& uvs() const noexcept { return uvs_; }
     [[nodiscard]] const std::vector<std::uint32_t>& indices() const noexcept { return indices_; }
     [[nodiscard]] int vertexCount() const noexcept { return static_cast<int>(positions_.size()); }
-    [[nodiscard]] int triangleCount() const noexcept { return static_cast<int>(indices_.size() / 3); }
+    [[nodiscard]] int triangleCount() const noexcept {
+        return static_cast<int>(indices_.size() / 3);
+    }
     /// The box around the positions, as of the last change.
     [[nodiscard]] const Bounds& bounds() const noexcept { return bounds_; }
 

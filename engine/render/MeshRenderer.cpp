@@ -16,7 +16,8 @@ Mesh* MeshRenderer::mesh() {
 
 Material& MeshRenderer::material() {
     if (!sharedMaterial || ownMaterial_.lock() != sharedMaterial) {
-        sharedMaterial = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>("Default");
+        sharedMaterial = sharedMaterial ? std::make_shared<Material>(*sharedMaterial)
+                                        : std::make_shared<Material>("Default");
         ownMaterial_ = sharedMaterial;
     }
     return *sharedMaterial;

@@ -3,12 +3,12 @@
 // may be used by many renderers (and are then drawn instanced); `mesh()` and `material()` give
 // this renderer its own copy on first use, so changing it leaves the others alone.
 
+#include <memory>
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-
-#include <memory>
-#include <optional>
 
 namespace dw {
 

@@ -54,7 +54,8 @@ void lathe(MeshBuilder& b, const std::vector<ProfilePoint>& profile, int segment
             float u = static_cast<float>(j) / static_cast<float>(segments);
             float a = u * 2.0f * kPi;
             float s = std::sin(a), c = std::cos(a);
-            b.vertex({pt.radius * s, pt.y, pt.radius * c}, {pt.normal.x * s, pt.normal.y, pt.normal.x * c}, {u, pt.v});
+            b.vertex({pt.radius * s, pt.y, pt.radius * c},
+                     {pt.normal.x * s, pt.normal.y, pt.normal.x * c}, {u, pt.v});
         }
     }
     for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
@@ -72,17 +73,20 @@ void disc(MeshBuilder& b, float radius, float y, float facing, int segments) {
     for (int j = 0; j <= segments; ++j) {
         float a = static_cast<float>(j) / static_cast<float>(segments) * 2.0f * kPi;
         float s = std::sin(a), c = std::cos(a);
-        b.vertex({radius * s, y, radius * c}, {0.0f, facing, 0.0f}, {0.5f + 0.5f * s, 0.5f + 0.5f * c});
+        b.vertex({radius * s, y, radius * c}, {0.0f, facing, 0.0f},
+                 {0.5f + 0.5f * s, 0.5f + 0.5f * c});
     }
     for (int j = 0; j < segments; ++j) b.triangle(centre, ring + j, ring + j + 1);
 }
 
-void hemisphere(std::vector<ProfilePoint>& out, float radius, float centreY, bool top, int rings, float height) {
+void hemisphere(std::vector<ProfilePoint>& out, float radius, float centreY, bool top, int rings,
+                float height) {
     for (int i = 0; i <= rings; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(rings);
         float phi = top ? t * kPi * 0.5f : -kPi * 0.5f + t * kPi * 0.5f;
         float y = centreY + radius * std::sin(phi);
-        out.push_back({radius * std::cos(phi), y, {std::cos(phi), std::sin(phi)}, y / height + 0.5f});
+        out.push_back(
+            {radius * std::cos(phi), y, {std::cos(phi), std::sin(phi)}, y / height + 0.5f});
     }
 }
 
@@ -93,8 +97,9 @@ std::shared_ptr<Mesh> Primitives::box(Vec3 size) {
     Vec3 h = size * 0.5f;
     // Each face: its normal and two axes spanning it.
     const Vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
     };
     for (const auto& f : faces) {
         Vec3 nrm = f[0], u = f[1], v = f[2];
@@ -117,7 +122,8 @@ std::shared_ptr<Mesh> Primitives::sphere(float radius, int segments, int rings) 
     for (int i = 0; i <= rings; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(rings);
         float phi = -kPi * 0.5f + t * kPi;
-        profile.push_back({radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, t});
+        profile.push_back(
+            {radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, t});
     }
     lathe(b, profile, segments);
     return b.finish("Sphere");

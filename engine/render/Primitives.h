@@ -4,10 +4,10 @@
 // +Y), a cone 1 m tall on a base of diameter 1, and a grid plane in the X-Z plane facing +Y.
 // Every triangle is clockwise seen from the side its normals point to.
 
-#include "engine/render/Mesh.h"
-
 #include <memory>
 #include <string_view>
+
+#include "engine/render/Mesh.h"
 
 namespace dw {
 
@@ -24,8 +24,10 @@ class Primitives {
 public:
     static std::shared_ptr<Mesh> box(Vec3 size = Vec3{1.0f});
     static std::shared_ptr<Mesh> sphere(float radius = 0.5f, int segments = 24, int rings = 16);
-    static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int rings = 8);
-    static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
+    static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2.0f,
+                                         int segments = 24, int rings = 8);
+    static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 2.0f,
+                                          int segments = 24);
     static std::shared_ptr<Mesh> cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
     static std::shared_ptr<Mesh> gridPlane(const GridPlaneDef& def = {});
     /// A 1 x 1 square in the X-Y plane facing -Z (towards a camera that looks along +Z).

@@ -2,11 +2,11 @@
 // RenderBackend: draws the frame's draw data. The GL back end draws with OpenGL 3.3 core /
 // OpenGL ES 3.0; the null back end draws nothing (headless runs and tests) but counts the same.
 
-#include "engine/render/DrawList.h"
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "engine/render/DrawList.h"
 
 struct ImDrawData;  // Dear ImGui's draw data; back ends that draw it include imgui.h
 

@@ -27,7 +27,8 @@ std::shared_ptr<Material> materialByName(std::string_view name) {
 
 const bool kRegistered = [] {
     Resources::addProvider<Mesh>([](std::string_view name) { return Primitives::byName(name); });
-    Resources::addProvider<Texture2D>([](std::string_view name) { return TextureGenerator::byName(name); });
+    Resources::addProvider<Texture2D>(
+        [](std::string_view name) { return TextureGenerator::byName(name); });
     Resources::addProvider<Sprite>([](std::string_view name) -> std::shared_ptr<Sprite> {
         auto texture = Resources::get<Texture2D>(name);
         return texture ? std::make_shared<Sprite>(std::string(name), std::move(texture)) : nullptr;

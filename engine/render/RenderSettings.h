@@ -28,11 +28,14 @@ public:
     /// Above the water.
     FogSettings fog;
     /// Under the water: short, dense and sea-coloured.
-    FogSettings underwaterFog{true, FogMode::Exponential, {0.09f, 0.33f, 0.42f, 1.0f}, 0.045f, 0.0f, 60.0f};
+    FogSettings underwaterFog{true, FogMode::Exponential, {0.09f, 0.33f, 0.42f, 1.0f}, 0.045f, 0.0f,
+                              60.0f};
     /// Which fog is in force; the game flips it as the camera dives and surfaces.
     bool underwater = false;
 
-    [[nodiscard]] const FogSettings& activeFog() const noexcept { return underwater ? underwaterFog : fog; }
+    [[nodiscard]] const FogSettings& activeFog() const noexcept {
+        return underwater ? underwaterFog : fog;
+    }
 };
 
 }  // namespace dw

@@ -1,5 +1,8 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -7,9 +10,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Screen.h"
-
-#include <algorithm>
-#include <array>
 
 namespace dw {
 namespace {
@@ -34,11 +34,14 @@ bool boxOutside(const std::array<Vec4, 6>& planes, const Bounds& b) {
 
 }  // namespace
 
-Renderer::Renderer(Runtime& runtime) : runtime_(runtime), backend_(std::make_unique<NullRenderBackend>()) {
+Renderer::Renderer(Runtime& runtime)
+    : runtime_(runtime), backend_(std::make_unique<NullRenderBackend>()) {
     phaseHandler_ = runtime_.addPhaseHandler(Phase::Render, kPhaseOrder, [this] { renderFrame(); });
 }
 
-Renderer::~Renderer() { runtime_.removePhaseHandler(phaseHandler_); }
+Renderer::~Renderer() {
+    runtime_.removePhaseHandler(phaseHandler_);
+}
 
 void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
@@ -47,8 +50,9 @@ void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
 int Renderer::addOverlay(int order, std::function<void(FrameContext&)> draw) {
     int id = nextOverlayId_++;
     Overlay o{order, id, std::move(draw)};
-    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), o,
-                               [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+    auto at =
+        std::upper_bound(overlays_.begin(), overlays_.end(), o,
+                         [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
     overlays_.insert(at, std::move(o));
     return id;
 }
@@ -92,7 +96,8 @@ void Renderer::collect(FrameDrawData& out) {
     for (Camera* c : runtime_.findObjectsOfType<Camera>()) {
         if (c->enabled()) cameras.push_back(c);
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     LightData light;
     for (Light* l : runtime_.findObjectsOfType<Light>()) {
@@ -140,7 +145,8 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
                 pass.transparent.push_back({&mesh, &material, {world}, distance});
                 continue;
             }
-            auto [it, fresh] = batchIndex_.try_emplace(BatchKey{mesh.id(), material.id()}, opaqueUsed);
+            auto [it, fresh] =
+                batchIndex_.try_emplace(BatchKey{mesh.id(), material.id()}, opaqueUsed);
             if (fresh) {
                 if (opaqueUsed == pass.opaque.size()) pass.opaque.emplace_back();
                 DrawBatch& b = pass.opaque[opaqueUsed++];

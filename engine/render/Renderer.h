@@ -7,15 +7,15 @@
 // Made on first use as a service with the null back end; the platform's App installs the GL
 // back end once it has a GL context.
 
-#include "engine/core/Service.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/RenderBackend.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/core/Service.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderBackend.h"
 
 namespace dw {
 

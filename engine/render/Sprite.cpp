@@ -2,8 +2,11 @@
 
 namespace dw {
 
-Sprite::Sprite(std::string name, std::shared_ptr<Texture2D> texture) : name_(std::move(name)), texture_(std::move(texture)) {
-    if (texture_) rect_ = {0.0f, 0.0f, static_cast<float>(texture_->width()), static_cast<float>(texture_->height())};
+Sprite::Sprite(std::string name, std::shared_ptr<Texture2D> texture)
+    : name_(std::move(name)), texture_(std::move(texture)) {
+    if (texture_)
+        rect_ = {0.0f, 0.0f, static_cast<float>(texture_->width()),
+                 static_cast<float>(texture_->height())};
 }
 
 Sprite::Sprite(std::string name, std::shared_ptr<Texture2D> texture, Vec4 rect)

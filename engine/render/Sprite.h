@@ -1,11 +1,11 @@
 #pragma once
 // Sprite: a rectangle of a texture, as UI images and the GUI pass draw it.
 
-#include "engine/core/Math.h"
-#include "engine/render/Texture2D.h"
-
 #include <memory>
 #include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture2D.h"
 
 namespace dw {
 

@@ -1,9 +1,9 @@
 #include "engine/render/Texture2D.h"
 
-#include "engine/core/Log.h"
-
 #include <algorithm>
 #include <atomic>
+
+#include "engine/core/Log.h"
 
 namespace dw {
 namespace {
@@ -45,19 +45,22 @@ std::shared_ptr<Texture2D> Texture2D::fromRgbaBytes(std::string name, int width,
 
 Rgba8 Texture2D::getPixel(int x, int y) const noexcept {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
 }
 
 void Texture2D::setPixel(int x, int y, Rgba8 p) noexcept {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = p;
+    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+            static_cast<std::size_t>(x)] = p;
     ++version_;
 }
 
 bool Texture2D::setPixels(int width, int height, std::vector<Rgba8> pixels) {
     if (width < 1 || height < 1 ||
         pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        Log::error("Texture \"{}\": {} pixels do not make a {}x{} image", name_, pixels.size(), width, height);
+        Log::error("Texture \"{}\": {} pixels do not make a {}x{} image", name_, pixels.size(),
+                   width, height);
         return false;
     }
     width_ = width;

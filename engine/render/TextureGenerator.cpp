@@ -12,7 +12,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // Integer hash of a lattice point and a seed, in [0, 1).
 float hash2(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return static_cast<float>(h & 0xffffffu) / static_cast<float>(0x1000000);
@@ -35,7 +36,8 @@ float fractal(float u, float v, int basePeriod, int octaves, std::uint32_t seed)
     float sum = 0.0f, amp = 0.5f, norm = 0.0f;
     int period = basePeriod;
     for (int o = 0; o < octaves; ++o) {
-        sum += amp * tiledNoise(u * static_cast<float>(period), v * static_cast<float>(period), period, seed + static_cast<std::uint32_t>(o));
+        sum += amp * tiledNoise(u * static_cast<float>(period), v * static_cast<float>(period),
+                                period, seed + static_cast<std::uint32_t>(o));
         norm += amp;
         amp *= 0.5f;
         period *= 2;
@@ -46,7 +48,8 @@ float fractal(float u, float v, int basePeriod, int octaves, std::uint32_t seed)
 Rgba8 mix(Rgba8 a, Rgba8 b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     auto ch = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
+        return static_cast<std::uint8_t>(std::lround(
+            static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
     };
     return {ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b), ch(a.a, b.a)};
 }
@@ -58,7 +61,8 @@ std::shared_ptr<Texture2D> generate(std::string name, int w, int h, Fn&& pixel) 
         for (int x = 0; x < w; ++x) {
             float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
             float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
-            px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = pixel(u, v);
+            px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+               static_cast<std::size_t>(x)] = pixel(u, v);
         }
     }
     return std::make_shared<Texture2D>(std::move(name), w, h, std::move(px));
@@ -75,7 +79,8 @@ std::shared_ptr<Texture2D> TextureGenerator::solid(std::string name, Rgba8 colou
 std::shared_ptr<Texture2D> TextureGenerator::checker(int size, int cells, Rgba8 a, Rgba8 b) {
     cells = std::max(cells, 1);
     auto t = generate("checker", size, size, [&](float u, float v) {
-        int cx = static_cast<int>(u * static_cast<float>(cells)), cy = static_cast<int>(v * static_cast<float>(cells));
+        int cx = static_cast<int>(u * static_cast<float>(cells)),
+            cy = static_cast<int>(v * static_cast<float>(cells));
         return ((cx + cy) % 2 == 0) ? a : b;
     });
     t->filter = TextureFilter::Nearest;
@@ -85,9 +90,11 @@ std::shared_ptr<Texture2D> TextureGenerator::checker(int size, int cells, Rgba8 
 std::shared_ptr<Texture2D> TextureGenerator::sand(int size) {
     return generate("sand", size, size, [](float u, float v) {
         float grain = hash2(static_cast<int>(u * 4096.0f), static_cast<int>(v * 4096.0f), 11u);
-        float ripples = 0.5f + 0.5f * std::sin((v * 6.0f + fractal(u, v, 4, 3, 3u) * 1.5f) * 2.0f * kPi);
+        float ripples =
+            0.5f + 0.5f * std::sin((v * 6.0f + fractal(u, v, 4, 3, 3u) * 1.5f) * 2.0f * kPi);
         float patches = fractal(u, v, 4, 4, 7u);
-        Rgba8 c = mix(Rgba8{196, 172, 124, 255}, Rgba8{232, 212, 160, 255}, patches * 0.8f + ripples * 0.3f);
+        Rgba8 c = mix(Rgba8{196, 172, 124, 255}, Rgba8{232, 212, 160, 255},
+                      patches * 0.8f + ripples * 0.3f);
         return mix(c, Rgba8{150, 130, 95, 255}, grain * 0.18f);
     });
 }
@@ -136,7 +143,8 @@ std::shared_ptr<Texture2D> TextureGenerator::speakerIcon(bool on, int size) {
             return wave ? ink : clear;
         }
         float dx = x - 0.5f;
-        bool stroke = std::abs(dx) < 0.38f && std::abs(y) < 0.38f && (std::abs(dx - y) < 0.11f || std::abs(dx + y) < 0.11f);
+        bool stroke = std::abs(dx) < 0.38f && std::abs(y) < 0.38f &&
+                      (std::abs(dx - y) < 0.11f || std::abs(dx + y) < 0.11f);
         return stroke ? cross : clear;
     });
     t->wrap = TextureWrap::Clamp;

@@ -1,10 +1,10 @@
 #include "engine/audio/sdl/SdlAudioBackend.h"
 
-#include "engine/audio/AudioListener.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "engine/audio/AudioListener.h"
 
 namespace dw {
 
@@ -40,9 +40,11 @@ SdlAudioBackend::~SdlAudioBackend() {
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudioBackend::start(VoiceId id, std::shared_ptr<const AudioClip> clip, float volume, float pitch, bool loop) {
+void SdlAudioBackend::start(VoiceId id, std::shared_ptr<const AudioClip> clip, float volume,
+                            float pitch, bool loop) {
     if (!clip || clip->frames() == 0) return;
-    double step = static_cast<double>(clip->frequency()) * static_cast<double>(pitch) / static_cast<double>(rate_);
+    double step = static_cast<double>(clip->frequency()) * static_cast<double>(pitch) /
+                  static_cast<double>(rate_);
     Voice v{id, std::move(clip), 0.0, step, volume, loop};
     SDL_LockAudioDevice(device_);
     voices_.push_back(std::move(v));
@@ -52,7 +54,8 @@ void SdlAudioBackend::start(VoiceId id, std::shared_ptr<const AudioClip> clip, f
 void SdlAudioBackend::stop(VoiceId id) {
     std::shared_ptr<const AudioClip> release;  // freed outside the lock
     SDL_LockAudioDevice(device_);
-    auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+    auto it =
+        std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
     if (it != voices_.end()) {
         release = std::move(it->clip);
         voices_.erase(it);
@@ -69,7 +72,8 @@ void SdlAudioBackend::setVolume(VoiceId id, float volume) {
 }
 
 void SdlAudioBackend::callback(void* self, Uint8* stream, int bytes) {
-    static_cast<SdlAudioBackend*>(self)->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+    static_cast<SdlAudioBackend*>(self)->mix(reinterpret_cast<float*>(stream),
+                                             bytes / static_cast<int>(2 * sizeof(float)));
 }
 
 void SdlAudioBackend::mix(float* out, int frames) {

@@ -3,13 +3,13 @@
 // to the device rate and scaling by the voice's volume and the master volume. The mixer runs
 // on SDL's audio thread; voices are handed over under SDL's device lock.
 
-#include "engine/audio/AudioBackend.h"
-
 #include <SDL.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/AudioBackend.h"
 
 namespace dw {
 
@@ -22,7 +22,8 @@ public:
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
     [[nodiscard]] std::string_view name() const override { return "sdl"; }
-    void start(VoiceId id, std::shared_ptr<const AudioClip> clip, float volume, float pitch, bool loop) override;
+    void start(VoiceId id, std::shared_ptr<const AudioClip> clip, float volume, float pitch,
+               bool loop) override;
     void stop(VoiceId id) override;
     void setVolume(VoiceId id, float volume) override;
 

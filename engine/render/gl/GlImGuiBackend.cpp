@@ -1,8 +1,8 @@
 #include "engine/render/gl/GlImGuiBackend.h"
 
-#include "engine/render/Texture2D.h"
-
 #include <cstddef>
+
+#include "engine/render/Texture2D.h"
 
 namespace dw {
 namespace {
@@ -61,9 +61,12 @@ void GlImGuiBackend::pointAttributes(std::size_t vertexOffset) {
     // GLES 3.0 has no base-vertex draws: a command's vertex offset moves the attribute pointers.
     const std::size_t base = vertexOffset * sizeof(ImDrawVert);
     const GLsizei stride = sizeof(ImDrawVert);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(ImDrawVert, pos)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(ImDrawVert, uv)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(base + offsetof(ImDrawVert, col)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(ImDrawVert, col)));
 }
 
 void GlImGuiBackend::setupState(const ImDrawData& data, int width, int height) {
@@ -79,7 +82,8 @@ void GlImGuiBackend::setupState(const ImDrawData& data, int width, int height) {
     float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
     float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
     const float projection[16] = {
-        2.0f / (r - l), 0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1.0f, 0, (r + l) / (l - r), (t + b) / (b - t), 0, 1.0f,
+        2.0f / (r - l),    0, 0,    0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1.0f, 0, (r + l) / (l - r),
+        (t + b) / (b - t), 0, 1.0f,
     };
     glUseProgram(shader_.program());
     glUniformMatrix4fv(uProjection_, 1, GL_FALSE, projection);
@@ -91,18 +95,25 @@ void GlImGuiBackend::setupState(const ImDrawData& data, int width, int height) {
 
 void GlImGuiBackend::render(const ImDrawData& data, int width, int height) {
     drawCalls_ = 0;
-    if (!ok_ || width <= 0 || height <= 0 || data.DisplaySize.x <= 0.0f || data.DisplaySize.y <= 0.0f) return;
+    if (!ok_ || width <= 0 || height <= 0 || data.DisplaySize.x <= 0.0f ||
+        data.DisplaySize.y <= 0.0f)
+        return;
     setupState(data, width, height);
     const ImVec2 clipOffset = data.DisplayPos;
     // Display points to framebuffer pixels (2 on a high-DPI screen).
-    const ImVec2 scale{static_cast<float>(width) / data.DisplaySize.x, static_cast<float>(height) / data.DisplaySize.y};
+    const ImVec2 scale{static_cast<float>(width) / data.DisplaySize.x,
+                       static_cast<float>(height) / data.DisplaySize.y};
     const GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
 
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList* list = data.CmdLists[n];
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawVert)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list->VtxBuffer.Size) *
+                         static_cast<GLsizeiptr>(sizeof(ImDrawVert)),
                      list->VtxBuffer.Data, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawIdx)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list->IdxBuffer.Size) *
+                         static_cast<GLsizeiptr>(sizeof(ImDrawIdx)),
                      list->IdxBuffer.Data, GL_STREAM_DRAW);
         std::size_t pointedAt = 0;
         pointAttributes(0);
@@ -117,8 +128,10 @@ void GlImGuiBackend::render(const ImDrawData& data, int width, int height) {
                 }
                 continue;
             }
-            float x0 = (cmd.ClipRect.x - clipOffset.x) * scale.x, y0 = (cmd.ClipRect.y - clipOffset.y) * scale.y;
-            float x1 = (cmd.ClipRect.z - clipOffset.x) * scale.x, y1 = (cmd.ClipRect.w - clipOffset.y) * scale.y;
+            float x0 = (cmd.ClipRect.x - clipOffset.x) * scale.x,
+                  y0 = (cmd.ClipRect.y - clipOffset.y) * scale.y;
+            float x1 = (cmd.ClipRect.z - clipOffset.x) * scale.x,
+                  y1 = (cmd.ClipRect.w - clipOffset.y) * scale.y;
             if (x1 <= x0 || y1 <= y0) continue;
             glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(height) - y1),
                       static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
@@ -126,9 +139,11 @@ void GlImGuiBackend::render(const ImDrawData& data, int width, int height) {
                 pointedAt = cmd.VtxOffset;
                 pointAttributes(pointedAt);
             }
-            glBindTexture(GL_TEXTURE_2D, textures_.get(static_cast<const Texture2D*>(cmd.TextureId)));
+            glBindTexture(GL_TEXTURE_2D,
+                          textures_.get(static_cast<const Texture2D*>(cmd.TextureId)));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
-                           reinterpret_cast<const void*>(static_cast<std::size_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)));
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(cmd.IdxOffset) *
+                                                         sizeof(ImDrawIdx)));
             ++drawCalls_;
         }
     }

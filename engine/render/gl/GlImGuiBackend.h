@@ -7,12 +7,12 @@
 // The vertex offset of each command is honoured, so the GUI may set
 // ImGuiBackendFlags_RendererHasVtxOffset for draw lists over 64k vertices.
 
-#include "engine/render/gl/GlShader.h"
-#include "engine/render/gl/GlTextureCache.h"
-
 #include <imgui.h>
 
 #include <string>
+
+#include "engine/render/gl/GlShader.h"
+#include "engine/render/gl/GlTextureCache.h"
 
 namespace dw {
 

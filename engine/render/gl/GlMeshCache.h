@@ -3,12 +3,12 @@
 // indices), uploaded on first use and again when a mesh's version changes, so a surface that
 // is rewritten every frame is uploaded once per frame. Meshes unused for a while are released.
 
-#include "engine/render/Mesh.h"
-
 #include <epoxy/gl.h>
 
 #include <cstdint>
 #include <unordered_map>
+
+#include "engine/render/Mesh.h"
 
 namespace dw {
 

@@ -1,14 +1,13 @@
 #include "engine/render/gl/GlRenderBackend.h"
 
+#include <algorithm>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/gl/GlImGuiBackend.h"
-
-#include <glm/gtc/type_ptr.hpp>
-
-#include <algorithm>
-#include <cstring>
 
 namespace dw {
 namespace {
@@ -106,7 +105,8 @@ GlRenderBackend::Program* GlRenderBackend::program(unsigned variant) {
     std::string defines;
     if (variant & kLit) defines += "#define LIT\n";
     if (variant & kFlat) defines += "#define FLAT\n";
-    static const char* const kFogDefines[] = {"", "#define FOG_LINEAR\n", "#define FOG_EXP\n", "#define FOG_EXP2\n"};
+    static const char* const kFogDefines[] = {"", "#define FOG_LINEAR\n", "#define FOG_EXP\n",
+                                              "#define FOG_EXP2\n"};
     defines += kFogDefines[(variant >> kFogShift) & 3u];
     auto p = std::make_unique<Program>();
     std::string fragment = defines + kFragmentShader;
@@ -160,7 +160,8 @@ void GlRenderBackend::drawPass(const CameraPass& pass) {
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     GLbitfield clear = 0;
-    if (pass.clearFlags == CameraClearFlags::SolidColor || pass.clearFlags == CameraClearFlags::Skybox) {
+    if (pass.clearFlags == CameraClearFlags::SolidColor ||
+        pass.clearFlags == CameraClearFlags::Skybox) {
         glClearColor(pass.clearColor.x, pass.clearColor.y, pass.clearColor.z, pass.clearColor.w);
         clear |= GL_COLOR_BUFFER_BIT;
     }
@@ -185,7 +186,8 @@ bool GlRenderBackend::useMaterial(const CameraPass& pass, const Material& m) {
     unsigned variant = 0;
     if (m.shading == Shading::Lit) variant |= kLit;
     if (m.shading == Shading::Lit && m.flatShading) variant |= kFlat;
-    if (pass.fog.enabled && !m.ignoreFog) variant |= (static_cast<unsigned>(pass.fog.mode) + 1u) << kFogShift;
+    if (pass.fog.enabled && !m.ignoreFog)
+        variant |= (static_cast<unsigned>(pass.fog.mode) + 1u) << kFogShift;
     Program* p = program(variant);
     if (!p) return false;
     if (p != currentProgram_) {
@@ -193,7 +195,8 @@ bool GlRenderBackend::useMaterial(const CameraPass& pass, const Material& m) {
         glUseProgram(p->shader.program());
         // Uniforms of the pass, set once per program per pass.
         glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(passViewProjection_));
-        Vec3 lightColour = pass.light.present ? Vec3(pass.light.color) * pass.light.intensity : Vec3{0.0f};
+        Vec3 lightColour =
+            pass.light.present ? Vec3(pass.light.color) * pass.light.intensity : Vec3{0.0f};
         glUniform3fv(p->lightDir, 1, glm::value_ptr(pass.light.direction));
         glUniform3fv(p->lightColor, 1, glm::value_ptr(lightColour));
         glUniform3f(p->ambient, pass.ambient.x, pass.ambient.y, pass.ambient.z);
@@ -203,18 +206,28 @@ bool GlRenderBackend::useMaterial(const CameraPass& pass, const Material& m) {
         glUniform1i(p->texture, 0);
     }
     glUniform4fv(p->color, 1, glm::value_ptr(m.color));
-    glUniform4f(p->texTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+    glUniform4f(p->texTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
+                m.textureOffset.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.get(m.mainTexture.get()));
     switch (m.cull) {
-        case CullMode::Back: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
-        case CullMode::Front: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
-        case CullMode::Off: glDisable(GL_CULL_FACE); break;
+        case CullMode::Back:
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            break;
+        case CullMode::Front:
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+            break;
+        case CullMode::Off:
+            glDisable(GL_CULL_FACE);
+            break;
     }
     return true;
 }
 
-void GlRenderBackend::drawBatches(const CameraPass& pass, const std::vector<DrawBatch>& batches, bool transparent) {
+void GlRenderBackend::drawBatches(const CameraPass& pass, const std::vector<DrawBatch>& batches,
+                                  bool transparent) {
     if (batches.empty()) return;
     // One upload of every instance of this list; each batch then points at its slice.
     std::size_t total = 0;
@@ -230,8 +243,11 @@ void GlRenderBackend::drawBatches(const CameraPass& pass, const std::vector<Draw
         }
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                 nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                    instanceData_.data());
 
     if (transparent) {
         glEnable(GL_BLEND);
@@ -253,13 +269,15 @@ void GlRenderBackend::drawBatches(const CameraPass& pass, const std::vector<Draw
         const std::size_t base = first * kFloatsPerInstance * sizeof(float);
         for (GLuint c = 0; c < 4; ++c) {
             glEnableVertexAttribArray(kModel0 + c);
-            glVertexAttribPointer(kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+            glVertexAttribPointer(kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
             glVertexAttribDivisor(kModel0 + c, 1);
         }
         for (GLuint c = 0; c < 3; ++c) {
             glEnableVertexAttribArray(kNormal0 + c);
-            glVertexAttribPointer(kNormal0 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(base + (16 + c * 3) * sizeof(float)));
+            glVertexAttribPointer(
+                kNormal0 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<const void*>(base + (16 + c * 3) * sizeof(float)));
             glVertexAttribDivisor(kNormal0 + c, 1);
         }
         const GLsizei count = static_cast<GLsizei>(b.instances.size());
@@ -274,7 +292,8 @@ void GlRenderBackend::drawBatches(const CameraPass& pass, const std::vector<Draw
 void GlRenderBackend::drawImGui(const ImDrawData& data) {
     if (!imgui_) {
         imgui_ = std::make_unique<GlImGuiBackend>(textures_);
-        if (!imgui_->ok()) Log::error("GL back end: the GUI shader did not build: {}", imgui_->error());
+        if (!imgui_->ok())
+            Log::error("GL back end: the GUI shader did not build: {}", imgui_->error());
     }
     imgui_->render(data, width_, height_);
     current_.drawCalls += imgui_->lastDrawCalls();

@@ -3,15 +3,15 @@
 // libepoxy). Needs a current GL context for its whole life: the platform makes one, then this.
 // Each batch is one instanced draw; instance matrices of a pass go up in one buffer.
 
-#include "engine/render/RenderBackend.h"
-#include "engine/render/gl/GlMeshCache.h"
-#include "engine/render/gl/GlShader.h"
-#include "engine/render/gl/GlTextureCache.h"
-
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlShader.h"
+#include "engine/render/gl/GlTextureCache.h"
 
 namespace dw {
 
@@ -39,13 +39,14 @@ public:
 private:
     struct Program {
         GlShader shader;
-        GLint viewProjection = -1, color = -1, texture = -1, texTransform = -1, lightDir = -1, lightColor = -1,
-              ambient = -1, cameraPos = -1, fogColor = -1, fogParams = -1;
+        GLint viewProjection = -1, color = -1, texture = -1, texTransform = -1, lightDir = -1,
+              lightColor = -1, ambient = -1, cameraPos = -1, fogColor = -1, fogParams = -1;
     };
     // Shader variant bits.
     static constexpr unsigned kLit = 1u, kFlat = 2u, kFogShift = 2u;  // fog: 2 bits
 
-    void drawBatches(const CameraPass& pass, const std::vector<DrawBatch>& batches, bool transparent);
+    void drawBatches(const CameraPass& pass, const std::vector<DrawBatch>& batches,
+                     bool transparent);
     /// Binds the material's program, pass uniforms, texture and culling; false if it cannot draw.
     bool useMaterial(const CameraPass& pass, const Material& m);
     Program* program(unsigned variant);

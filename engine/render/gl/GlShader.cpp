@@ -19,7 +19,8 @@ GLuint compile(GLenum stage, std::string_view body, std::string& error) {
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
         glGetShaderInfoLog(shader, length, nullptr, log.data());
-        error = std::string(stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log.data();
+        error = std::string(stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
+                log.data();
         glDeleteShader(shader);
         return 0;
     }
@@ -37,7 +38,8 @@ std::string GlShader::preamble() {
     return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 
-bool GlShader::build(std::string_view vertexSource, std::string_view fragmentSource, std::string& error) {
+bool GlShader::build(std::string_view vertexSource, std::string_view fragmentSource,
+                     std::string& error) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
     if (!vs) return false;
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);

@@ -20,7 +20,9 @@ public:
     /// Compiles and links; false (with the compiler's log in `error`) on failure.
     bool build(std::string_view vertexSource, std::string_view fragmentSource, std::string& error);
     [[nodiscard]] GLuint program() const noexcept { return program_; }
-    [[nodiscard]] GLint uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+    [[nodiscard]] GLint uniform(const char* name) const {
+        return glGetUniformLocation(program_, name);
+    }
 
     /// The line(s) that open every shader on the current context.
     static std::string preamble();

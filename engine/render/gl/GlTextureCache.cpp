@@ -30,9 +30,11 @@ void GlTextureCache::upload(Entry& e, const Texture2D& t) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up top row first, so v = 0 is the top of the image (as UI and GUI coordinates
     // expect); the mesh shader flips v for meshes, whose v runs up.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t.pixels().data());
     const bool linear = t.filter == TextureFilter::Linear;
-    GLint minFilter = linear ? (t.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : (t.mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    GLint minFilter = linear ? (t.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
+                             : (t.mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

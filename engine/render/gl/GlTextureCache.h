@@ -2,12 +2,12 @@
 // GlTextureCache: the GL textures of Texture2D objects, uploaded on first use and again when a
 // texture's version changes; textures unused for a while are released.
 
-#include "engine/render/Texture2D.h"
-
 #include <epoxy/gl.h>
 
 #include <cstdint>
 #include <unordered_map>
+
+#include "engine/render/Texture2D.h"
 
 namespace dw {
 

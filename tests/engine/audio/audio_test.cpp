@@ -1,6 +1,12 @@
 // Audio: voices run for their clip's length on the null back end; sources, master volume,
 // synthesised clips and WAV decoding.
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
@@ -9,12 +15,6 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstring>
-#include <limits>
 
 namespace dw {
 namespace {
@@ -52,7 +52,8 @@ TEST(AudioSystem, ANullVoicePlaysForItsClipsLength) {
     EXPECT_FALSE(audio.isPlaying(id));
 
     EXPECT_EQ(audio.play(nullptr, 1.0f), 0u);
-    EXPECT_EQ(audio.play(std::make_shared<AudioClip>("empty", 1, 1000, std::vector<float>{}), 1.0f), 0u);
+    EXPECT_EQ(audio.play(std::make_shared<AudioClip>("empty", 1, 1000, std::vector<float>{}), 1.0f),
+              0u);
 }
 
 TEST(AudioSystem, LoopingVoicesWrapUntilStopped) {
@@ -119,8 +120,8 @@ TEST(AudioListener, MasterVolumeIsClampedAndProcessWide) {
     struct Case {
         float set, expect;
     };
-    for (Case c : {Case{0.0f, 0.0f}, Case{1.0f, 1.0f}, Case{0.25f, 0.25f}, Case{3.0f, 1.0f}, Case{-1.0f, 0.0f},
-                   Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}}) {
+    for (Case c : {Case{0.0f, 0.0f}, Case{1.0f, 1.0f}, Case{0.25f, 0.25f}, Case{3.0f, 1.0f},
+                   Case{-1.0f, 0.0f}, Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}}) {
         AudioListener::setVolume(c.set);
         EXPECT_FLOAT_EQ(AudioListener::volume(), c.expect) << c.set;
     }
@@ -138,7 +139,8 @@ TEST(AudioSynth, TheGamesSoundsAreShortAndAudible) {
         double energy = 0.0;
         for (float s : clip->samples()) energy += static_cast<double>(s) * s;
         EXPECT_GT(std::sqrt(energy / static_cast<double>(clip->samples().size())), 0.01) << name;
-        EXPECT_EQ(clip->samples(), AudioSynth::make(name)->samples()) << name << " differs between runs";
+        EXPECT_EQ(clip->samples(), AudioSynth::make(name)->samples())
+            << name << " differs between runs";
     }
     EXPECT_FALSE(AudioSynth::make("kazoo"));
     EXPECT_TRUE(Resources::get<AudioClip>("coin"));
@@ -147,20 +149,37 @@ TEST(AudioSynth, TheGamesSoundsAreShortAndAudible) {
 // A minimal 16-bit PCM WAV file in memory.
 std::vector<std::uint8_t> wav16(int channels, int rate, const std::vector<std::int16_t>& samples) {
     std::vector<std::uint8_t> b;
-    auto put32 = [&b](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-    auto put16 = [&b](std::uint16_t v) { b.push_back(static_cast<std::uint8_t>(v)); b.push_back(static_cast<std::uint8_t>(v >> 8)); };
-    auto tag = [&b](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i])); };
+    auto put32 = [&b](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto put16 = [&b](std::uint16_t v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto tag = [&b](const char* t) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     const std::uint32_t data = static_cast<std::uint32_t>(samples.size() * 2);
-    tag("RIFF"); put32(36 + data); tag("WAVE");
-    tag("fmt "); put32(16); put16(1); put16(static_cast<std::uint16_t>(channels)); put32(static_cast<std::uint32_t>(rate));
-    put32(static_cast<std::uint32_t>(rate * channels * 2)); put16(static_cast<std::uint16_t>(channels * 2)); put16(16);
-    tag("data"); put32(data);
+    tag("RIFF");
+    put32(36 + data);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(static_cast<std::uint16_t>(channels));
+    put32(static_cast<std::uint32_t>(rate));
+    put32(static_cast<std::uint32_t>(rate * channels * 2));
+    put16(static_cast<std::uint16_t>(channels * 2));
+    put16(16);
+    tag("data");
+    put32(data);
     for (std::int16_t s : samples) put16(static_cast<std::uint16_t>(s));
     return b;
 }
 
 TEST(AudioClip, ReadsWavAndRefusesWhatIsNot) {
-    auto clip = AudioClip::fromWavBytes("stereo", wav16(2, 8000, {16384, -16384, 0, 32767, -32768, 8192}));
+    auto clip =
+        AudioClip::fromWavBytes("stereo", wav16(2, 8000, {16384, -16384, 0, 32767, -32768, 8192}));
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->channels(), 2);
     EXPECT_EQ(clip->frequency(), 8000);

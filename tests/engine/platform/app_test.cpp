@@ -1,15 +1,7 @@
 // App: headless runs, the missing-display outcome, key mapping, and (with a display, or under
 // xvfb-run) a real window: a screenshot of the demo scene and the pause on focus loss.
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/platform/App.h"
-#include "engine/platform/ImageCodec.h"
-#include "engine/platform/SdlKeyMap.h"
-#include "engine/render/DemoScene.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -18,6 +10,15 @@
 #include <filesystem>
 #include <set>
 #include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/ImageCodec.h"
+#include "engine/platform/SdlKeyMap.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 
 namespace dw {
 namespace {
@@ -113,12 +114,15 @@ TEST(SdlKeyMap, KeysUseTheGamesNumbering) {
         SDL_Keycode sdl;
         int code;
     };
-    const Case cases[] = {{SDLK_a, 97},      {SDLK_z, 122},      {SDLK_m, 109},      {SDLK_0, 48},       {SDLK_9, 57},
-                          {SDLK_SPACE, 32},  {SDLK_RETURN, 13},  {SDLK_ESCAPE, 27},  {SDLK_UP, 273},     {SDLK_DOWN, 274},
-                          {SDLK_RIGHT, 275}, {SDLK_LEFT, 276},   {SDLK_F1, 282},     {SDLK_F2, 283},     {SDLK_F12, 293},
-                          {SDLK_RSHIFT, 303}, {SDLK_LSHIFT, 304}, {SDLK_RCTRL, 305},  {SDLK_LCTRL, 306},  {SDLK_RALT, 307},
-                          {SDLK_LALT, 308},  {SDLK_CAPSLOCK, 0}};
-    for (const Case& c : cases) EXPECT_EQ(static_cast<int>(SdlKeyMap::fromSdlKey(c.sdl)), c.code) << SDL_GetKeyName(c.sdl);
+    const Case cases[] = {
+        {SDLK_a, 97},       {SDLK_z, 122},     {SDLK_m, 109},     {SDLK_0, 48},
+        {SDLK_9, 57},       {SDLK_SPACE, 32},  {SDLK_RETURN, 13}, {SDLK_ESCAPE, 27},
+        {SDLK_UP, 273},     {SDLK_DOWN, 274},  {SDLK_RIGHT, 275}, {SDLK_LEFT, 276},
+        {SDLK_F1, 282},     {SDLK_F2, 283},    {SDLK_F12, 293},   {SDLK_RSHIFT, 303},
+        {SDLK_LSHIFT, 304}, {SDLK_RCTRL, 305}, {SDLK_LCTRL, 306}, {SDLK_RALT, 307},
+        {SDLK_LALT, 308},   {SDLK_CAPSLOCK, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<int>(SdlKeyMap::fromSdlKey(c.sdl)), c.code) << SDL_GetKeyName(c.sdl);
     EXPECT_EQ(SdlKeyMap::fromSdlMouseButton(SDL_BUTTON_LEFT), KeyCode::Mouse0);
     EXPECT_EQ(SdlKeyMap::fromSdlMouseButton(SDL_BUTTON_RIGHT), KeyCode::Mouse1);
     EXPECT_EQ(SdlKeyMap::fromSdlMouseButton(SDL_BUTTON_MIDDLE), KeyCode::Mouse2);
@@ -139,13 +143,15 @@ TEST(SdlKeyMap, KeysUseTheGamesNumbering) {
 class WindowedApp : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!App::displayAvailable()) GTEST_SKIP() << "no display (the xvfb-run entry of this test runs it)";
+        if (!App::displayAvailable())
+            GTEST_SKIP() << "no display (the xvfb-run entry of this test runs it)";
         Log::setEcho(false);
     }
 };
 
 TEST_F(WindowedApp, AScreenshotOfTheDemoSceneIsTheWholeFrameAndNotOneColour) {
-    const auto path = std::filesystem::temp_directory_path() / ("deepwake_demo_" + std::to_string(::getpid()) + ".png");
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("deepwake_demo_" + std::to_string(::getpid()) + ".png");
     Runtime runtime;
     AppConfig config = windowConfig();
     config.screenshotPath = path.string();
@@ -168,7 +174,8 @@ TEST_F(WindowedApp, AScreenshotOfTheDemoSceneIsTheWholeFrameAndNotOneColour) {
     EXPECT_EQ(png.image.height, 720u);
     std::set<std::uint32_t> colours;
     const auto& px = png.image.pixels;
-    for (std::size_t i = 0; i + 3 < px.size(); i += 4 * 97) colours.insert(px[i] | (px[i + 1] << 8) | (px[i + 2] << 16));
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4 * 97)
+        colours.insert(px[i] | (px[i + 1] << 8) | (px[i + 2] << 16));
     EXPECT_GT(colours.size(), 50u) << "the frame is (nearly) a single colour";
 }
 

@@ -1,12 +1,13 @@
 // Camera: rays through the view, projection of world points, viewport rectangles.
 
-#include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Screen.h"
 
 namespace dw {
 namespace {
@@ -38,11 +39,10 @@ TEST_F(CameraTest, RaysThroughTheCentreAndTheCorners) {
         Vec3 direction;  // in camera space, before normalising
     };
     const Case cases[] = {
-        {{0.5f, 0.5f}, {0, 0, 1}},
-        {{0.0f, 0.0f}, {-halfH, halfV, 1}},  // top-left
-        {{1.0f, 0.0f}, {halfH, halfV, 1}},   // top-right
-        {{0.0f, 1.0f}, {-halfH, -halfV, 1}}, // bottom-left
-        {{1.0f, 1.0f}, {halfH, -halfV, 1}},  // bottom-right
+        {{0.5f, 0.5f}, {0, 0, 1}},           {{0.0f, 0.0f}, {-halfH, halfV, 1}},  // top-left
+        {{1.0f, 0.0f}, {halfH, halfV, 1}},                                        // top-right
+        {{0.0f, 1.0f}, {-halfH, -halfV, 1}},                                      // bottom-left
+        {{1.0f, 1.0f}, {halfH, -halfV, 1}},                                       // bottom-right
     };
     for (Vec3 euler : {Vec3{0, 0, 0}, Vec3{20, 90, 0}, Vec3{-10, 200, 15}}) {
         camera->transform().setEulerAngles(euler);
@@ -52,7 +52,8 @@ TEST_F(CameraTest, RaysThroughTheCentreAndTheCorners) {
             Vec3 expected = q * glm::normalize(c.direction);
             expectNear(ray.direction, expected);
             // The ray starts on the near plane.
-            float depth = glm::dot(ray.origin - camera->transform().position(), camera->transform().forward());
+            float depth = glm::dot(ray.origin - camera->transform().position(),
+                                   camera->transform().forward());
             EXPECT_NEAR(depth, camera->nearClipPlane, 1e-3f);
             // Screen points are pixels of the same view.
             Ray screen = camera->screenPointToRay({c.viewport.x * 1280.0f, c.viewport.y * 720.0f});

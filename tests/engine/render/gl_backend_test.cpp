@@ -1,6 +1,9 @@
 // The GL back end in a real window (skipped without a display; the xvfb-run entry runs it):
 // winding and culling, viewport rectangles, and Dear ImGui draw data with scissors.
 
+#include <gtest/gtest.h>
+#include <imgui.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
@@ -9,9 +12,6 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureGenerator.h"
-
-#include <gtest/gtest.h>
-#include <imgui.h>
 
 namespace dw {
 namespace {
@@ -23,7 +23,8 @@ protected:
     FramePixels frame;
 
     void SetUp() override {
-        if (!App::displayAvailable()) GTEST_SKIP() << "no display (the xvfb-run entry of this test runs it)";
+        if (!App::displayAvailable())
+            GTEST_SKIP() << "no display (the xvfb-run entry of this test runs it)";
         Log::setEcho(false);
         AppConfig config;
         config.width = 320;
@@ -34,10 +35,14 @@ protected:
         app = std::make_unique<App>(config);
         if (int code = app->open(runtime)) GTEST_SKIP() << app->error() << " (" << code << ")";
         // Read the frame back once everything (cameras and overlays) is drawn.
-        runtime.service<Renderer>().addOverlay(1 << 20, [this](FrameContext& ctx) { ctx.backend.readPixels(frame); });
+        runtime.service<Renderer>().addOverlay(
+            1 << 20, [this](FrameContext& ctx) { ctx.backend.readPixels(frame); });
     }
     Rgba8 pixel(int x, int y) const {
-        const std::uint8_t* p = &frame.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 4];
+        const std::uint8_t* p =
+            &frame.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                         static_cast<std::size_t>(x)) *
+                        4];
         return {p[0], p[1], p[2], p[3]};
     }
     Camera& addCamera(Vec4 background) {
@@ -59,7 +64,8 @@ protected:
 };
 
 bool near(Rgba8 a, Rgba8 b, int tolerance = 8) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 TEST_F(GlBackend, FrontFacesShowAndBackFacesAreCulled) {
@@ -97,7 +103,8 @@ TEST_F(GlBackend, ImGuiDrawDataIsDrawnWithItsScissors) {
     // A yellow quad over (20, 20)-(120, 120), clipped to x < 70.
     const ImU32 yellow = IM_COL32(255, 255, 0, 255);
     const ImVec2 corners[4] = {{20, 20}, {120, 20}, {120, 120}, {20, 120}};
-    for (const ImVec2& c : corners) list.VtxBuffer.push_back(ImDrawVert{c, ImVec2(0.5f, 0.5f), yellow});
+    for (const ImVec2& c : corners)
+        list.VtxBuffer.push_back(ImDrawVert{c, ImVec2(0.5f, 0.5f), yellow});
     for (ImDrawIdx i : {0, 1, 2, 0, 2, 3}) list.IdxBuffer.push_back(i);
     ImDrawCmd cmd;
     cmd.ClipRect = ImVec4(0, 0, 70, 240);
@@ -114,9 +121,11 @@ TEST_F(GlBackend, ImGuiDrawDataIsDrawnWithItsScissors) {
     data.DisplayPos = ImVec2(0, 0);
     data.DisplaySize = ImVec2(320, 240);
     data.FramebufferScale = ImVec2(1, 1);
-    runtime.service<Renderer>().addOverlay(0, [&data](FrameContext& ctx) { ctx.backend.drawImGui(data); });
+    runtime.service<Renderer>().addOverlay(
+        0, [&data](FrameContext& ctx) { ctx.backend.drawImGui(data); });
     app->runFrame(runtime);
-    EXPECT_TRUE(near(pixel(40, 30), {255, 255, 0, 255})) << "inside the quad and the clip rect (top-left origin)";
+    EXPECT_TRUE(near(pixel(40, 30), {255, 255, 0, 255}))
+        << "inside the quad and the clip rect (top-left origin)";
     EXPECT_TRUE(near(pixel(100, 30), {0, 0, 0, 255})) << "clipped by the scissor";
     EXPECT_TRUE(near(pixel(40, 200), {0, 0, 0, 255})) << "below the quad";
     EXPECT_GE(runtime.service<Renderer>().stats().drawCalls, 1);

@@ -1,13 +1,14 @@
 // Mesh: vertex rewrites, flat and smooth normals, bounds, validity.
 
-#include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Primitives.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/render/Primitives.h"
 
 namespace dw {
 namespace {

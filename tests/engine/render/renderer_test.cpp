@@ -1,5 +1,11 @@
 // Renderer: draw lists per camera, instancing, culling, overlays, bad meshes (null back end).
 
+#include "engine/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -7,13 +13,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
-
-#include <gtest/gtest.h>
-
-#include <limits>
 
 namespace dw {
 namespace {
@@ -44,7 +45,8 @@ protected:
 
 TEST_F(RendererTest, RepeatedMeshesBecomeOneInstancedDraw) {
     addCamera("Main", 0);
-    for (int i = 0; i < 50; ++i) addCube({static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10) - 2.0f, 5});
+    for (int i = 0; i < 50; ++i)
+        addCube({static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10) - 2.0f, 5});
     auto blue = std::make_shared<Material>("blue");
     addCube({0, 0, 0}, blue);
     runtime.step(1.0f / 60.0f);
@@ -64,9 +66,9 @@ TEST_F(RendererTest, CamerasDrawByDepthAndSkipWhatTheyCannotSee) {
     minimap.rect = {0.75f, 0.0f, 0.25f, 0.25f};
     minimap.cullingMask = 1u << 3;
     addCamera("Main", -1);
-    addCube({0, 0, 0});                                  // in view, layer 0
-    addCube({0, 0, -30});                                // behind both cameras
-    addCube({0, 0, 2}).object().setLayer(3);             // seen by both
+    addCube({0, 0, 0});                       // in view, layer 0
+    addCube({0, 0, -30});                     // behind both cameras
+    addCube({0, 0, 2}).object().setLayer(3);  // seen by both
     MeshRenderer& hidden = addCube({1, 0, 0});
     hidden.object().setActive(false);
     MeshRenderer& off = addCube({2, 0, 0});
@@ -118,7 +120,8 @@ TEST_F(RendererTest, BadMeshesAreLoggedOnceAndSkipped) {
     MeshRenderer& r = addCube({0, 0, 0});
     r.sharedMesh = broken;
     auto nanMesh = std::make_shared<Mesh>("nan");
-    nanMesh->set({{0, 0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0, 0}, {0, 1, 0}}, {}, {}, {0, 1, 2});
+    nanMesh->set({{0, 0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0, 0}, {0, 1, 0}}, {}, {},
+                 {0, 1, 2});
     addCube({1, 0, 0}).sharedMesh = nanMesh;
     addCube({-1, 0, 0});
     for (int i = 0; i < 3; ++i) runtime.step(1.0f / 60.0f);

@@ -1,11 +1,11 @@
 // Texture2D and the generated textures.
 
-#include "engine/core/Log.h"
-#include "engine/render/TextureGenerator.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "engine/core/Log.h"
+#include "engine/render/TextureGenerator.h"
 
 namespace dw {
 namespace {
@@ -34,7 +34,9 @@ TEST(TextureGenerator, GeneratedTexturesHaveDetailAndRepeat) {
         ASSERT_TRUE(a) << name;
         EXPECT_EQ(a->pixels(), b->pixels()) << name << " differs between runs";
         std::set<std::uint32_t> colours;
-        for (Rgba8 p : a->pixels()) colours.insert(p.r | (p.g << 8) | (p.b << 16) | (static_cast<std::uint32_t>(p.a) << 24));
+        for (Rgba8 p : a->pixels())
+            colours.insert(p.r | (p.g << 8) | (p.b << 16) |
+                           (static_cast<std::uint32_t>(p.a) << 24));
         EXPECT_GT(colours.size(), 1u) << name << " is a single colour";
     }
     auto on = TextureGenerator::byName("on");
