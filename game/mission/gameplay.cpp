@@ -4,22 +4,6 @@
 #include "engine/core/ReportSections.h"
 #include "game/common/StaticsReset.h"
 
-int gameplay::human = 0;
-int gameplay::shark = 0;
-int gameplay::dolphin = 0;
-int gameplay::mermaid = 0;
-int gameplay::fish = 0;
-int gameplay::ship = 0;
-int gameplay::diamond = 0;
-bool gameplay::Isdead = false;
-bool gameplay::playerdead = false;
-
-void gameplay::resetTallies() {
-    human = shark = dolphin = mermaid = fish = ship = diamond = 0;
-    Isdead = false;
-    playerdead = false;
-}
-
 DW_COMPONENT(gameplay) {}
 
 namespace {
