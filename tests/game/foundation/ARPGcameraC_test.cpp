@@ -1,9 +1,12 @@
 #include "game/foundation/ARPGcameraC.h"
 
 #include "FoundationScene.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace foundationtest {
 namespace {
@@ -227,6 +230,32 @@ TEST_F(OrbitCamera, AimingOrLockOnTurnsTheBodyToTheCameraHeading) {
     cam.targetBody = &body.transform();
     scene.step();
     EXPECT_LT(dw::angleBetween(body.transform().rotation(), dw::eulerToQuat({0.0f, cam.x, 0.0f})), 0.01f);
+}
+
+TEST_F(OrbitCamera, FilesSetItsFieldsByName) {
+    auto library = dw::ContentLibrary::open(std::filesystem::temp_directory_path());
+    library->addTemplateText("OrbitRig", R"({
+        "children": [
+            {"name": "Pivot"},
+            {"name": "Camera", "tag": "MainCamera", "components": [{"type": "ARPGcameraC", "fields": {
+                "target": "Pivot", "targetHeight": 1.6, "distance": 5, "maxDistance": 8, "minDistance": 2,
+                "yMinLimit": -20, "yMaxLimit": 60, "xSpeed": 100, "aimAngle": 4, "lockOn": true}}]}
+        ]})");
+    dw::SceneObject* rig = scene.runtime.instantiate(library->findTemplate("OrbitRig"), Vec3(0.0f), dw::kIdentity);
+    ASSERT_NE(rig, nullptr);
+    auto* cam = rig->transform().find("Camera")->object().getComponent<ARPGcameraC>();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->target.get(), rig->transform().find("Pivot"));
+    EXPECT_EQ(cam->targetHeight, 1.6f);
+    EXPECT_EQ(cam->distance, 5.0f);
+    EXPECT_EQ(cam->maxDistance, 8.0f);
+    EXPECT_EQ(cam->minDistance, 2.0f);
+    EXPECT_EQ(cam->yMinLimit, -20.0f);
+    EXPECT_EQ(cam->yMaxLimit, 60.0f);
+    EXPECT_EQ(cam->xSpeed, 100.0f);
+    EXPECT_EQ(cam->ySpeed, 120.0f);
+    EXPECT_EQ(cam->aimAngle, 4.0f);
+    EXPECT_TRUE(cam->lockOn);
 }
 
 TEST_F(OrbitCamera, ARigidBodyOnTheCameraDoesNotTurnIt) {

@@ -1,10 +1,12 @@
 #include "game/foundation/CharacterMotorC.h"
 
 #include "FoundationScene.h"
+#include "engine/content/ContentLibrary.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace foundationtest {
@@ -38,7 +40,7 @@ TEST_F(CharacterMotor, SpeedLimitFollowsTheEllipseOfTheThreeLimits) {
         {"ahead, sprint", 12, 6, 3, {0, 0, 1}, 12.0f},
         {"back", 12, 6, 3, {0, 0, -1}, 3.0f},
         {"diagonal ahead, sprint", 12, 6, 3, {d, 0, d}, 72.0f / std::sqrt(90.0f)},
-        {"diagonal back", 12, 6, 3, {-d, 0, -d}, 18.0f / std::sqrt(45.0f)},
+        {"diagonal back", 12, 6, 3, {-d, 0, -d}, 18.0f / std::sqrt(22.5f)},
         {"no sideways speed, ahead", 6, 0, 6, {0, 0, 1}, 6.0f},
         {"no sideways speed, sideways", 6, 0, 6, {1, 0, 0}, 0.0f},
         {"no speed at all", 0, 0, 0, {0, 0, 1}, 0.0f},
@@ -114,7 +116,7 @@ TEST_F(CharacterMotor, RequestsAreTurnedIntoTheCharactersOwnFrame) {
 
 TEST_F(CharacterMotor, StandsOnTheFloorWithAnUpwardGroundNormal) {
     scene.floor();
-    CharacterMotorC& m = scene.character({0.0f, 0.0f, 0.0f});
+    CharacterMotorC& m = scene.character(kOnFloor);
     scene.step(50);
     EXPECT_TRUE(m.IsGrounded());
     EXPECT_TRUE(m.IsGroundedTest());
@@ -130,7 +132,7 @@ TEST_F(CharacterMotor, StandsOnTheFloorWithAnUpwardGroundNormal) {
 
 TEST_F(CharacterMotor, GroundAccelerationIsLimitedBothWays) {
     scene.floor();
-    CharacterMotorC& m = scene.character({0.0f, 0.0f, 0.0f});
+    CharacterMotorC& m = scene.character(kOnFloor);
     ASSERT_TRUE(scene.settle());
     m.inputMoveDirection = {0.0f, 0.0f, 1.0f};
     scene.step();
@@ -153,7 +155,7 @@ TEST_F(CharacterMotor, GroundAccelerationIsLimitedBothWays) {
 
 TEST_F(CharacterMotor, HalfARequestGivesHalfTheSpeed) {
     scene.floor();
-    CharacterMotorC& m = scene.character({0.0f, 0.0f, 0.0f});
+    CharacterMotorC& m = scene.character(kOnFloor);
     ASSERT_TRUE(scene.settle());
     m.inputMoveDirection = {0.0f, 0.0f, 0.5f};
     scene.step(40);
@@ -166,7 +168,7 @@ TEST_F(CharacterMotor, HalfARequestGivesHalfTheSpeed) {
 
 TEST_F(CharacterMotor, WithoutControlTheGroundBrakesButTheAirKeepsTheVelocity) {
     scene.floor();
-    CharacterMotorC& m = scene.character({0.0f, 0.0f, 0.0f});
+    CharacterMotorC& m = scene.character(kOnFloor);
     ASSERT_TRUE(scene.settle());
     m.inputMoveDirection = {0.0f, 0.0f, 1.0f};
     scene.step(20);
@@ -204,10 +206,11 @@ TEST_F(CharacterMotor, AirAccelerationIsTheSmallerLimit) {
 // --- Falling and jumping ----------------------------------------------------------------------------
 
 TEST_F(CharacterMotor, GravityPullsUntilTheLargestFallSpeed) {
-    CharacterMotorC& m = scene.character({0.0f, 500.0f, 0.0f});
+    CharacterMotorC& m = scene.character({0.0f, 100.0f, 0.0f});
     m.grounded = false;
     scene.step();
-    EXPECT_NEAR(m.movement.velocity.y, -10.0f * kStep, 1e-4f);
+    // Velocities are measured from positions, which are only so exact 100 m up.
+    EXPECT_NEAR(m.movement.velocity.y, -10.0f * kStep, 1e-3f);
     float lowest = 0.0f;
     for (int i = 0; i < 200; ++i) {
         scene.step();
@@ -220,7 +223,7 @@ TEST_F(CharacterMotor, GravityPullsUntilTheLargestFallSpeed) {
 
 TEST_F(CharacterMotor, TappedJumpLeavesAtTheTakeOffSpeedAndReachesTheBaseHeight) {
     scene.floor();
-    CharacterMotorC& m = scene.character({0.0f, 0.0f, 0.0f});
+    CharacterMotorC& m = scene.character(kOnFloor);
     ASSERT_TRUE(scene.settle());
     const float groundY = scene.position().y;
 
@@ -248,7 +251,7 @@ TEST_F(CharacterMotor, TappedJumpLeavesAtTheTakeOffSpeedAndReachesTheBaseHeight)
 
 TEST_F(CharacterMotor, HoldingJumpKeepsTheRiseForAboutASecond) {
     scene.floor();
-    CharacterMotorC& m = scene.character({0.0f, 0.0f, 0.0f});
+    CharacterMotorC& m = scene.character(kOnFloor);
     ASSERT_TRUE(scene.settle());
     const float groundY = scene.position().y;
     m.inputJump = true;
@@ -276,7 +279,7 @@ TEST_F(CharacterMotor, HoldingJumpKeepsTheRiseForAboutASecond) {
 
 TEST_F(CharacterMotor, ReleasingJumpEndsTheBoost) {
     scene.floor();
-    CharacterMotorC& m = scene.character({0.0f, 0.0f, 0.0f});
+    CharacterMotorC& m = scene.character(kOnFloor);
     ASSERT_TRUE(scene.settle());
     m.inputJump = true;
     scene.step(10);
@@ -325,7 +328,7 @@ TEST_F(CharacterMotor, AJumpPressedShortlyBeforeLandingIsHonoured) {
 
 TEST_F(CharacterMotor, NoJumpWithoutControlOrWhenDisabled) {
     scene.floor();
-    CharacterMotorC& m = scene.character({0.0f, 0.0f, 0.0f});
+    CharacterMotorC& m = scene.character(kOnFloor);
     ASSERT_TRUE(scene.settle());
     m.canControl = false;
     m.inputJump = true;
@@ -342,7 +345,7 @@ TEST_F(CharacterMotor, NoJumpWithoutControlOrWhenDisabled) {
 TEST_F(CharacterMotor, ACeilingEndsTheHeldJumpAtOnce) {
     scene.floor();
     scene.box("Ceiling", {0.0f, 2.8f, 0.0f}, {10.0f, 0.5f, 10.0f});
-    CharacterMotorC& m = scene.character({0.0f, 0.0f, 0.0f});
+    CharacterMotorC& m = scene.character(kOnFloor);
     ASSERT_TRUE(scene.settle());
     m.inputJump = true;
     bool touched = false;
@@ -363,7 +366,7 @@ TEST_F(CharacterMotor, ACeilingEndsTheHeldJumpAtOnce) {
 TEST_F(CharacterMotor, RunningOffALedgeFallsOnceAndGivesBackThePushDown) {
     scene.box("High", {0.0f, -0.5f, 0.0f}, {4.0f, 1.0f, 4.0f});   // top at 0, edge at z = 2
     scene.box("Low", {0.0f, -5.5f, 0.0f}, {40.0f, 1.0f, 40.0f});  // top at -5
-    CharacterMotorC& m = scene.character({0.0f, 0.0f, 0.0f});
+    CharacterMotorC& m = scene.character(kOnFloor);
     ASSERT_TRUE(scene.settle());
     m.inputMoveDirection = {0.0f, 0.0f, 1.0f};
     float yBefore = scene.position().y;
@@ -411,20 +414,18 @@ TEST_F(CharacterMotor, TooSteepGroundSlidesDownWithoutARequest) {
 
 TEST_F(CharacterMotor, SlideSteeringKeepsASharePerDirection) {
     CharacterMotorC& m = scene.character({0.0f, 0.0f, 0.0f});
-    scene.step();  // a frame time of one step for the acceleration limit
     // A 60° slope whose downhill direction is +X.
     const Vec3 normal = dw::eulerToQuat({0.0f, 0.0f, -60.0f}) * dw::kUp;
     ASSERT_GT(normal.x, 0.0f);
-    const Vec3 downhill = glm::normalize(m.AdjustGroundVelocityToNormal({1.0f, 0.0f, 0.0f}, normal));
     struct Case {
         const char* name;
         Vec3 request;
-        float alongSlope, across;
+        Vec3 desired;  // before it is laid onto the slope
     } cases[] = {
-        {"no request", {0, 0, 0}, 15.0f, 0.0f},
-        {"uphill", {-1, 0, 0}, 15.0f * 0.6f, 0.0f},
-        {"downhill", {1, 0, 0}, 15.0f * 1.4f, 0.0f},
-        {"across", {0, 0, 1}, 15.0f, 15.0f},
+        {"no request", {0, 0, 0}, {15, 0, 0}},
+        {"uphill", {-1, 0, 0}, {15 * 0.6f, 0, 0}},
+        {"downhill", {1, 0, 0}, {15 * 1.4f, 0, 0}},
+        {"across", {0, 0, 1}, {15, 0, 15}},
     };
     for (const Case& c : cases) {
         m.grounded = true;
@@ -432,11 +433,9 @@ TEST_F(CharacterMotor, SlideSteeringKeepsASharePerDirection) {
         m.movement.maxGroundAcceleration = 1e9f;  // read the desired velocity itself
         m.inputMoveDirection = c.request;
         const Vec3 v = m.ApplyInputVelocityChange(Vec3(0.0f));
-        // The upward part is cut on the ground; compare the horizontal parts.
-        EXPECT_NEAR(glm::dot(scene.horizontal(v), scene.horizontal(downhill)),
-                    c.alongSlope * glm::dot(scene.horizontal(downhill), scene.horizontal(downhill)), 1e-2f)
-            << c.name;
-        EXPECT_NEAR(v.z, c.across, 1e-2f) << c.name;
+        const Vec3 expected = m.AdjustGroundVelocityToNormal(c.desired, normal);
+        EXPECT_LT(expected.y, 0.0f) << c.name;  // downhill, so not cut by the ground
+        EXPECT_NEAR(glm::length(v - expected), 0.0f, 1e-3f) << c.name;
     }
     // Sliding is told apart from standing only by the switch.
     m.groundNormal = normal;
@@ -482,7 +481,7 @@ struct PlatformRig {
         auto& mover = platform->addComponent<PlatformMover>();
         mover.velocity = velocity;
         mover.yawPerSecond = yawPerSecond;
-        motor = &scene.character({0.0f, 0.0f, 0.0f});
+        motor = &scene.character(kOnFloor);
     }
     FoundationScene scene;
     dw::SceneObject* platform = nullptr;
@@ -538,6 +537,23 @@ TEST_F(MovingPlatform, JumpingOffTakesThePlatformVelocityAlongUnlessTransferIsOf
     }
 }
 
+TEST_F(MovingPlatform, LandingBackOnThePlatformDropsTheCarriedVelocity) {
+    PlatformRig rig({3.0f, 0.0f, 0.0f});
+    rig.scene.step(20);
+    const float offset = rig.scene.position().x - rig.platform->transform().position().x;
+    rig.motor->inputJump = true;
+    rig.scene.step();
+    rig.motor->inputJump = false;
+    int frames = 0;
+    while (!rig.motor->grounded && frames++ < 200) rig.scene.step();
+    ASSERT_TRUE(rig.motor->grounded);
+    EXPECT_EQ(rig.motor->movingPlatform.activePlatform.get(), &rig.platform->transform());
+    // The platform carries it now; its velocity is not counted a second time.
+    EXPECT_NEAR(rig.motor->movement.velocity.x, 0.0f, 0.05f);
+    rig.scene.step(10);
+    EXPECT_NEAR(rig.scene.position().x - rig.platform->transform().position().x, offset, 0.08f);
+}
+
 TEST_F(MovingPlatform, ADestroyedPlatformIsLetGo) {
     PlatformRig rig({1.0f, 0.0f, 0.0f});
     rig.scene.step(10);
@@ -554,7 +570,7 @@ TEST_F(MovingPlatform, ADestroyedPlatformIsLetGo) {
 
 TEST_F(CharacterMotor, SetVelocityLaunchesTheCharacter) {
     scene.floor();
-    CharacterMotorC& m = scene.character({0.0f, 0.0f, 0.0f});
+    CharacterMotorC& m = scene.character(kOnFloor);
     ASSERT_TRUE(scene.settle());
     m.movement.frameVelocity = {1.0f, 0.0f, 0.0f};
     m.SetVelocity({0.0f, 5.0f, 2.0f});
@@ -597,7 +613,7 @@ TEST_F(CharacterMotor, OperationsReportTheState) {
 
 TEST_F(CharacterMotor, APausedFrameUpdateMovesNothing) {
     scene.floor();
-    CharacterMotorC& m = scene.character({0.0f, 0.0f, 0.0f});
+    CharacterMotorC& m = scene.character(kOnFloor);
     m.useFixedUpdate = false;
     ASSERT_TRUE(scene.settle());
     m.inputMoveDirection = {0.0f, 0.0f, 1.0f};
@@ -616,13 +632,50 @@ TEST_F(CharacterMotor, APausedFrameUpdateMovesNothing) {
 
 TEST_F(CharacterMotor, AJumpBeforeAnyContactGoesStraightUp) {
     scene.floor();
-    CharacterMotorC& m = scene.character({0.0f, 0.0f, 0.0f});
+    CharacterMotorC& m = scene.character(kOnFloor);
     m.inputJump = true;  // held from the very first step, when no ground was touched yet
     scene.step();
     EXPECT_EQ(scene.probe->jumps, 1);
     EXPECT_NEAR(m.jumping.jumpDir.y, 1.0f, 1e-5f);
     EXPECT_NEAR(m.movement.velocity.y, std::sqrt(20.0f), 1e-2f);
     EXPECT_TRUE(dw::isFinite(m.movement.velocity));
+}
+
+TEST_F(CharacterMotor, FilesSetTheMotorAndItsRecordsByName) {
+    auto library = dw::ContentLibrary::open(std::filesystem::temp_directory_path());
+    library->addTemplateText("Walker", R"({
+        "components": [
+            {"type": "CharacterController", "fields": {"slopeLimit": 30}},
+            {"type": "CharacterMotorC", "fields": {
+                "canControl": false,
+                "useFixedUpdate": false,
+                "movement": {"maxForwardSpeed": 9, "gravity": 20,
+                             "slopeSpeedMultiplier": {"keys": [{"time": 0, "value": 1}, {"time": 60, "value": 0.25}]}},
+                "jumping": {"baseHeight": 2, "enabled": false},
+                "movingPlatform": {"movementTransfer": "PermaLocked"},
+                "sliding": {"slidingSpeed": 7, "speedControl": 0.5}}}
+        ]})");
+    dw::SceneObject* o = scene.runtime.instantiate(library->findTemplate("Walker"), Vec3(0.0f), dw::kIdentity);
+    ASSERT_NE(o, nullptr);
+    auto* m = o->getComponent<CharacterMotorC>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->canControl);
+    EXPECT_FALSE(m->useFixedUpdate);
+    EXPECT_EQ(m->movement.maxForwardSpeed, 9.0f);
+    EXPECT_EQ(m->movement.maxSidewaysSpeed, 6.0f);  // left out: the default
+    EXPECT_EQ(m->movement.gravity, 20.0f);
+    EXPECT_NEAR(m->movement.slopeSpeedMultiplier.evaluate(30.0f), 0.625f, 1e-5f);
+    EXPECT_EQ(m->jumping.baseHeight, 2.0f);
+    EXPECT_FALSE(m->jumping.enabled);
+    EXPECT_EQ(m->jumping.extraHeight, 4.1f);
+    EXPECT_EQ(m->movingPlatform.movementTransfer, MovementTransferOnJump::PermaLocked);
+    EXPECT_EQ(m->sliding.slidingSpeed, 7.0f);
+    EXPECT_EQ(m->sliding.speedControl, 0.5f);
+    EXPECT_EQ(m->controller.get(), o->getComponent<dw::CharacterController>());
+    EXPECT_EQ(m->tr, &o->transform());
+    // The motor reads the slope limit of its own controller.
+    m->groundNormal = dw::eulerToQuat({0.0f, 0.0f, 35.0f}) * dw::kUp;
+    EXPECT_TRUE(m->TooSteep());
 }
 
 TEST_F(CharacterMotor, WithoutAControllerNothingHappens) {

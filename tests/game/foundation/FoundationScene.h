@@ -17,6 +17,7 @@
 namespace foundationtest {
 
 inline constexpr float kStep = 0.02f;
+inline constexpr dw::Vec3 kOnFloor{0.0f, 0.1f, 0.0f};
 
 /// Counts the messages the motor sends to its own object.
 struct MotorMessageProbe : dw::Component {
@@ -55,21 +56,27 @@ public:
         return o;
     }
 
-    /// A level floor whose top is at y = 0.
+    /// A level floor whose top is at y = 0. Characters are put a little above it (kOnFloor) and
+    /// settle at the controller's skin width.
     dw::SceneObject& floor(float halfWidth = 50.0f) {
         return box("Floor", {0.0f, -0.5f, 0.0f}, {2.0f * halfWidth, 1.0f, 2.0f * halfWidth});
     }
 
-    /// A character whose feet stand at `feet`: a 2 m capsule and the motor, awoken together.
+    /// A character whose feet stand at `feet`: a 2 m capsule and the motor, awoken together,
+    /// then the frame in which they start (the fixed step comes before the starts, so the
+    /// motor has not run yet when this returns).
     CharacterMotorC& character(dw::Vec3 feet) {
-        dw::BuildScope scope(runtime);
-        dw::SceneObject& o = runtime.createObject("Player");
-        o.setTag("Player");
-        o.transform().setPosition(feet);
-        auto& cc = o.addComponent<dw::CharacterController>();
-        cc.center = {0.0f, 1.0f, 0.0f};
-        motor = &o.addComponent<CharacterMotorC>();
-        probe = &o.addComponent<MotorMessageProbe>();
+        {
+            dw::BuildScope scope(runtime);
+            dw::SceneObject& o = runtime.createObject("Player");
+            o.setTag("Player");
+            o.transform().setPosition(feet);
+            auto& cc = o.addComponent<dw::CharacterController>();
+            cc.center = {0.0f, 1.0f, 0.0f};
+            motor = &o.addComponent<CharacterMotorC>();
+            probe = &o.addComponent<MotorMessageProbe>();
+        }
+        step();
         return *motor;
     }
 
