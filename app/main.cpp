@@ -3,6 +3,7 @@
 
 #include "app/automation/InputScript.h"
 #include "app/automation/Report.h"
+#include "engine/animation/AnimationClipReader.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentDir.h"
 #include "engine/content/ContentLibrary.h"
@@ -92,7 +93,13 @@ void scriptedPointer(dw::Runtime& rt, dw::ScriptEvent::Kind kind, const std::str
 }
 
 /// The game's scenes from the content folder; the render demo when there are none.
+/// Resources kept as files in the content folder (clip files), found by name like the rest.
+void addContentResources(const std::filesystem::path& contentDir) {
+    if (std::filesystem::is_directory(contentDir / "clips")) dw::AnimationClipReader::addFolder(contentDir / "clips");
+}
+
 bool installScenes(dw::Runtime& rt, const std::filesystem::path& contentDir) {
+    addContentResources(contentDir);
     if (!std::filesystem::exists(contentDir / "scenes" / "list.json")) {
         dw::addDemoScene(rt);
         return true;
@@ -192,6 +199,10 @@ int main(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
 
-    if (opt.checkContent) return dw::runContentCheck(dw::findContentDir(opt.contentDir), std::cout);
+    if (opt.checkContent) {
+        std::filesystem::path dir = dw::findContentDir(opt.contentDir);
+        addContentResources(dir);
+        return dw::runContentCheck(dir, std::cout);
+    }
     return run(opt);
 }
