@@ -20,7 +20,8 @@ struct DrawBatch {
     const Material* material = nullptr;
     /// World matrices, one per instance.
     std::vector<Mat4> instances;
-    /// Farthest instance's distance from the camera (transparent batches draw far to near).
+    /// Opaque: the nearest instance's distance from the camera (batches draw near to far);
+    /// transparent: the instance's distance (drawn far to near).
     float distance = 0.0f;
 };
 

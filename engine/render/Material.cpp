@@ -19,6 +19,7 @@ Material::Material(const Material& other)
       flatShading(other.flatShading),
       transparent(other.transparent),
       cull(other.cull),
-      ignoreFog(other.ignoreFog) {}
+      ignoreFog(other.ignoreFog),
+      renderQueue(other.renderQueue) {}
 
 }  // namespace dw

@@ -37,6 +37,14 @@ public:
     CullMode cull = CullMode::Back;
     /// Not fogged (sky dome, effects that must read from afar).
     bool ignoreFog = false;
+    /// Draw order: lower first; opaque materials of one queue draw near to far, transparent
+    /// ones far to near. The sky dome draws after the scene (kQueueSky), so the depth test
+    /// skips the parts the scene hides.
+    int renderQueue = kQueueGeometry;
+
+    static constexpr int kQueueGeometry = 2000;
+    static constexpr int kQueueSky = 2900;
+    static constexpr int kQueueTransparent = 3000;
 
     /// Process-unique id: draw lists batch by it.
     [[nodiscard]] std::uint64_t id() const noexcept { return id_; }

@@ -21,6 +21,7 @@ std::shared_ptr<Material> materialByName(std::string_view name) {
         m->shading = Shading::Unlit;
         m->cull = CullMode::Front;  // seen from inside the dome
         m->ignoreFog = true;
+        m->renderQueue = Material::kQueueSky;
     }
     return m;
 }

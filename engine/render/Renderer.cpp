@@ -152,16 +152,28 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
                 DrawBatch& b = pass.opaque[opaqueUsed++];
                 b.mesh = &mesh;
                 b.material = &material;
-                b.distance = 0.0f;
+                b.distance = distance;
             }
             DrawBatch& b = pass.opaque[it->second];
             b.instances.push_back(world);
-            b.distance = std::max(b.distance, distance);
+            b.distance = std::min(b.distance, distance);
         }
     }
     pass.opaque.resize(opaqueUsed);
-    std::sort(pass.transparent.begin(), pass.transparent.end(),
-              [](const DrawBatch& a, const DrawBatch& b) { return a.distance > b.distance; });
+    // Near to far, so the depth test spares a software rasteriser (and a phone's GPU) the
+    // pixels that nearer meshes cover.
+    std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
+                     [](const DrawBatch& a, const DrawBatch& b) {
+                         if (a.material->renderQueue != b.material->renderQueue)
+                             return a.material->renderQueue < b.material->renderQueue;
+                         return a.distance < b.distance;
+                     });
+    std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
+                     [](const DrawBatch& a, const DrawBatch& b) {
+                         if (a.material->renderQueue != b.material->renderQueue)
+                             return a.material->renderQueue < b.material->renderQueue;
+                         return a.distance > b.distance;
+                     });
 }
 
 }  // namespace dw

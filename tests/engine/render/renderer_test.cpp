@@ -53,9 +53,12 @@ TEST_F(RendererTest, RepeatedMeshesBecomeOneInstancedDraw) {
 
     const FrameDrawData& frame = renderer.lastDrawData();
     ASSERT_EQ(frame.passes.size(), 1u);
-    ASSERT_EQ(frame.passes[0].opaque.size(), 2u);
-    EXPECT_EQ(frame.passes[0].opaque[0].instances.size(), 50u);
-    EXPECT_EQ(frame.passes[0].opaque[1].instances.size(), 1u);
+    const auto& batches = frame.passes[0].opaque;
+    ASSERT_EQ(batches.size(), 2u);
+    const DrawBatch& reds = batches[0].material == red.get() ? batches[0] : batches[1];
+    const DrawBatch& blues = batches[0].material == red.get() ? batches[1] : batches[0];
+    EXPECT_EQ(reds.instances.size(), 50u);
+    EXPECT_EQ(blues.instances.size(), 1u);
     EXPECT_EQ(renderer.stats().drawCalls, 2);
     EXPECT_EQ(renderer.stats().instances, 51);
     EXPECT_EQ(renderer.stats().triangles, 51 * 12);
@@ -81,6 +84,23 @@ TEST_F(RendererTest, CamerasDrawByDepthAndSkipWhatTheyCannotSee) {
     EXPECT_FLOAT_EQ(frame.passes[1].viewport.x, 960.0f);
     EXPECT_EQ(frame.passes[0].opaque.at(0).instances.size(), 2u);
     EXPECT_EQ(frame.passes[1].opaque.at(0).instances.size(), 1u);
+}
+
+TEST_F(RendererTest, OpaqueBatchesDrawNearToFarAndTheSkyLast) {
+    addCamera("Main", 0);
+    auto sky = std::make_shared<Material>("sky");
+    sky->renderQueue = Material::kQueueSky;
+    addCube({0, 0, 0}, sky);  // around the camera: nearest of all, yet drawn after the scene
+    auto far = std::make_shared<Material>("far");
+    auto near = std::make_shared<Material>("near");
+    addCube({0, 0, 40}, far);
+    addCube({0, 0, 5}, near);
+    runtime.step(1.0f / 60.0f);
+    const auto& opaque = renderer.lastDrawData().passes.at(0).opaque;
+    ASSERT_EQ(opaque.size(), 3u);
+    EXPECT_EQ(opaque[0].material, near.get());
+    EXPECT_EQ(opaque[1].material, far.get());
+    EXPECT_EQ(opaque[2].material, sky.get());
 }
 
 TEST_F(RendererTest, TransparentMeshesDrawFarToNear) {
