@@ -5,6 +5,10 @@
 // walls and rocks, and the creature with its controller and motor, steered in a wide circle so
 // it keeps moving, turning and touching ground. Each frame is exactly one fixed step.
 
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -13,15 +17,12 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/foundation/CharacterMotorC.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-
 namespace {
 
 constexpr float kStep = 0.02f;
 
-dw::SceneObject& box(dw::Runtime& rt, const char* name, dw::Vec3 center, dw::Vec3 size, dw::Vec3 euler = {}) {
+dw::SceneObject& box(dw::Runtime& rt, const char* name, dw::Vec3 center, dw::Vec3 size,
+                     dw::Vec3 euler = {}) {
     dw::SceneObject& o = rt.createObject(name);
     o.transform().setPositionAndRotation(center, dw::eulerToQuat(euler));
     o.addComponent<dw::BoxCollider>().size = size;
@@ -36,7 +37,8 @@ struct PlayerScene {
         box(rt, "Ramp", {20.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f}, {0.0f, 0.0f, 15.0f});
         for (int i = 0; i < 8; ++i) {
             const float a = glm::radians(45.0f * static_cast<float>(i));
-            box(rt, "Wall", {30.0f * std::cos(a), 2.0f, 30.0f * std::sin(a)}, {6.0f, 4.0f, 1.0f}, {0.0f, 45.0f * i, 0.0f});
+            box(rt, "Wall", {30.0f * std::cos(a), 2.0f, 30.0f * std::sin(a)}, {6.0f, 4.0f, 1.0f},
+                {0.0f, 45.0f * i, 0.0f});
             dw::SceneObject& rock = rt.createObject("Rock");
             rock.transform().setPosition({12.0f * std::cos(a), 0.3f, 12.0f * std::sin(a)});
             rock.addComponent<dw::SphereCollider>().radius = 0.6f;

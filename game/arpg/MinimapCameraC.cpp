@@ -9,7 +9,8 @@ void MinimapCameraC::lateUpdate() {
     if (!followed) return;
     const dw::Vec3 p = followed->position();
     // Pitch +90 looks straight down; yaw 0 keeps +Z at the top of the map.
-    transform().setPositionAndRotation({p.x, p.y + height, p.z}, dw::eulerToQuat({90.0f, 0.0f, 0.0f}));
+    transform().setPositionAndRotation({p.x, p.y + height, p.z},
+                                       dw::eulerToQuat({90.0f, 0.0f, 0.0f}));
 }
 
 DW_COMPONENT(MinimapCameraC) {

@@ -1,5 +1,8 @@
 #include "game/foundation/ARPGcameraC.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -9,9 +12,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/common/InputNames.h"
 #include "game/common/Tags.h"
-
-#include <algorithm>
-#include <cmath>
 
 using dw::Quat;
 using dw::Vec3;
@@ -50,7 +50,8 @@ void ARPGcameraC::lateUpdate() {
     y -= input.getAxis(inputnames::kMouseY) * ySpeed * kTurnPerFrame;
 
     // Zoom in proportion to the distance, so each notch feels the same near and far.
-    distance -= input.getAxis(inputnames::kMouseScrollWheel) * time().deltaTime() * zoomRate * std::abs(distance);
+    distance -= input.getAxis(inputnames::kMouseScrollWheel) * time().deltaTime() * zoomRate *
+                std::abs(distance);
     distance = std::max(minDistance, std::min(distance, maxDistance));
 
     y = ClampAngle(y, yMinLimit, yMaxLimit);
@@ -73,7 +74,8 @@ void ARPGcameraC::lateUpdate() {
     const float lineLength = glm::length(line);
     if (lineLength > 1e-6f) {
         auto& physics = runtime().service<dw::PhysicsWorld>();
-        physics.raycastAll(center, line, lineHits_, lineLength, dw::PhysicsWorld::kAllLayers, false);
+        physics.raycastAll(center, line, lineHits_, lineLength, dw::PhysicsWorld::kAllLayers,
+                           false);
         for (const dw::RaycastHit& h : lineHits_) {
             dw::Collider* collider = h.collider.get();
             if (!collider || !collider->object().compareTag(tags::kWall)) continue;

@@ -5,16 +5,17 @@
 // while the player aims or a lock-on is asked for, and publishes `aim`, a rotation pitched a
 // little above its view, for the attack controller.
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/RaycastHit.h"
 
-#include <vector>
-
 class ARPGcameraC : public dw::Component {
 public:
-    /// The point orbited; replaced every frame by the "Player" object's transform when there is one.
+    /// The point orbited; replaced every frame by the "Player" object's transform when there is
+    /// one.
     dw::Ref<dw::Transform> target;
     /// The body turned to the camera's heading (`target` when unset).
     dw::Ref<dw::Transform> targetBody;

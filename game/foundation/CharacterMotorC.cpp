@@ -1,13 +1,13 @@
 #include "game/foundation/CharacterMotorC.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/ControllerHit.h"
-
-#include <algorithm>
-#include <cmath>
 
 using dw::Quat;
 using dw::Vec3;
@@ -36,7 +36,8 @@ Vec3 slerpVector(Vec3 from, Vec3 to, float t) {
     Vec3 direction = a;
     if (angle > 1e-5f) {
         Vec3 across = b - a * glm::dot(a, b);  // the part of b at right angles to a
-        if (glm::length(across) < 1e-6f) across = glm::cross(a, std::abs(a.y) < 0.9f ? dw::kUp : dw::kRight);
+        if (glm::length(across) < 1e-6f)
+            across = glm::cross(a, std::abs(a.y) < 0.9f ? dw::kUp : dw::kRight);
         across = glm::normalize(across);
         direction = a * std::cos(angle * t) + across * std::sin(angle * t);
     }
@@ -48,7 +49,8 @@ Vec3 slerpVector(Vec3 from, Vec3 to, float t) {
 void CharacterMotorC::awake() {
     tr = &transform();
     controller.reset(getComponent<dw::CharacterController>());
-    if (!controller) dw::Log::warning("{}: CharacterMotorC has no CharacterController to move", object().name());
+    if (!controller)
+        dw::Log::warning("{}: CharacterMotorC has no CharacterController to move", object().name());
 }
 
 void CharacterMotorC::fixedUpdate() {
@@ -94,7 +96,8 @@ void CharacterMotorC::UpdateFunction() {
         if (moveDistance != Vec3(0.0f)) cc->move(moveDistance);
 
         const Quat newGlobalRotation = platform.rotation() * movingPlatform.activeLocalRotation;
-        const Quat rotationDiff = newGlobalRotation * glm::inverse(movingPlatform.activeGlobalRotation);
+        const Quat rotationDiff =
+            newGlobalRotation * glm::inverse(movingPlatform.activeGlobalRotation);
         if (dw::isFinite(rotationDiff) && glm::length(rotationDiff) > 1e-6f) {
             const float yaw = dw::quatToEuler(rotationDiff).y;
             if (yaw != 0.0f) tr->rotate(Vec3(0.0f, yaw, 0.0f));
@@ -106,8 +109,8 @@ void CharacterMotorC::UpdateFunction() {
 
     // Pressed down by at least the step height so the character hugs the ground going down
     // steps and slopes; given back below if it turns out there was no ground.
-    const float pushDownOffset =
-        std::max(cc->stepOffset, glm::length(Vec3(currentMovementOffset.x, 0.0f, currentMovementOffset.z)));
+    const float pushDownOffset = std::max(
+        cc->stepOffset, glm::length(Vec3(currentMovementOffset.x, 0.0f, currentMovementOffset.z)));
     if (grounded) currentMovementOffset -= pushDownOffset * dw::kUp;
 
     movingPlatform.hitPlatform.reset();
@@ -119,7 +122,8 @@ void CharacterMotorC::UpdateFunction() {
     movement.lastHitPoint = movement.hitPoint;
     lastGroundNormal = groundNormal;
 
-    if (movingPlatform.enabled && movingPlatform.hitPlatform && !(movingPlatform.activePlatform == movingPlatform.hitPlatform)) {
+    if (movingPlatform.enabled && movingPlatform.hitPlatform &&
+        !(movingPlatform.activePlatform == movingPlatform.hitPlatform)) {
         movingPlatform.activePlatform = movingPlatform.hitPlatform;
         movingPlatform.lastMatrix = movingPlatform.activePlatform->localToWorldMatrix();
         movingPlatform.newPlatform = true;
@@ -133,8 +137,10 @@ void CharacterMotorC::UpdateFunction() {
     if (oldHVelocity == Vec3(0.0f)) {
         movement.velocity = Vec3(0.0f, movement.velocity.y, 0.0f);
     } else {
-        const float projectedNewVelocity = glm::dot(newHVelocity, oldHVelocity) / glm::dot(oldHVelocity, oldHVelocity);
-        movement.velocity = oldHVelocity * std::clamp(projectedNewVelocity, 0.0f, 1.0f) + movement.velocity.y * dw::kUp;
+        const float projectedNewVelocity =
+            glm::dot(newHVelocity, oldHVelocity) / glm::dot(oldHVelocity, oldHVelocity);
+        movement.velocity = oldHVelocity * std::clamp(projectedNewVelocity, 0.0f, 1.0f) +
+                            movement.velocity.y * dw::kUp;
     }
 
     if (movement.velocity.y < velocity.y - 0.001f) {
@@ -166,14 +172,17 @@ void CharacterMotorC::UpdateFunction() {
     if (MoveWithPlatform()) {
         dw::Transform& platform = *movingPlatform.activePlatform;
         movingPlatform.activeGlobalPoint = lowerSphereCenter();
-        movingPlatform.activeLocalPoint = platform.inverseTransformPoint(movingPlatform.activeGlobalPoint);
+        movingPlatform.activeLocalPoint =
+            platform.inverseTransformPoint(movingPlatform.activeGlobalPoint);
         movingPlatform.activeGlobalRotation = tr->rotation();
-        movingPlatform.activeLocalRotation = glm::inverse(platform.rotation()) * movingPlatform.activeGlobalRotation;
+        movingPlatform.activeLocalRotation =
+            glm::inverse(platform.rotation()) * movingPlatform.activeGlobalRotation;
     }
 }
 
 void CharacterMotorC::onControllerColliderHit(const dw::ControllerHit& hit) {
-    if (!(hit.normal.y > 0.0f && hit.normal.y > groundNormal.y && hit.moveDirection.y < 0.0f)) return;
+    if (!(hit.normal.y > 0.0f && hit.normal.y > groundNormal.y && hit.moveDirection.y < 0.0f))
+        return;
     // A contact at the same point as last time keeps the previous normal: no flicker at edges.
     const Vec3 fromLast = hit.point - movement.lastHitPoint;
     if (glm::dot(fromLast, fromLast) > 0.001f || lastGroundNormal == Vec3(0.0f))
@@ -200,7 +209,8 @@ Vec3 CharacterMotorC::ApplyInputVelocityChange(Vec3 velocity) {
         desiredVelocity = GetDesiredHorizontalVelocity();
     }
 
-    if (movingPlatform.enabled && movingPlatform.movementTransfer == MovementTransferOnJump::PermaTransfer) {
+    if (movingPlatform.enabled &&
+        movingPlatform.movementTransfer == MovementTransferOnJump::PermaTransfer) {
         desiredVelocity += movement.frameVelocity;
         desiredVelocity.y = 0.0f;
     }
@@ -212,7 +222,8 @@ Vec3 CharacterMotorC::ApplyInputVelocityChange(Vec3 velocity) {
 
     const float maxVelocityChange = GetMaxAcceleration(grounded) * time().deltaTime();
     Vec3 velocityChangeVector = desiredVelocity - velocity;
-    if (glm::dot(velocityChangeVector, velocityChangeVector) > maxVelocityChange * maxVelocityChange)
+    if (glm::dot(velocityChangeVector, velocityChangeVector) >
+        maxVelocityChange * maxVelocityChange)
         velocityChangeVector = glm::normalize(velocityChangeVector) * maxVelocityChange;
 
     // Without control in the air the character keeps the velocity it has.
@@ -229,7 +240,8 @@ Vec3 CharacterMotorC::ApplyGravityAndJumping(Vec3 velocity) {
         jumping.holdingJumpButton = false;
         jumping.lastButtonDownTime = kNotArmed;
     }
-    if (inputJump && jumping.lastButtonDownTime < 0.0f && canControl) jumping.lastButtonDownTime = now;
+    if (inputJump && jumping.lastButtonDownTime < 0.0f && canControl)
+        jumping.lastButtonDownTime = now;
 
     if (grounded) {
         velocity.y = std::min(0.0f, velocity.y) - movement.gravity * dt;
@@ -237,14 +249,16 @@ Vec3 CharacterMotorC::ApplyGravityAndJumping(Vec3 velocity) {
         velocity.y = movement.velocity.y - movement.gravity * dt;
         // The held button cancels gravity along the jump for as long as extraHeight allows.
         if (jumping.jumping && jumping.holdingJumpButton &&
-            now < jumping.lastStartTime + jumping.extraHeight / CalculateJumpVerticalSpeed(jumping.baseHeight)) {
+            now < jumping.lastStartTime +
+                      jumping.extraHeight / CalculateJumpVerticalSpeed(jumping.baseHeight)) {
             velocity += jumping.jumpDir * movement.gravity * dt;
         }
         velocity.y = std::max(velocity.y, -movement.maxFallSpeed);
     }
 
     if (grounded) {
-        if (jumping.enabled && canControl && (now - jumping.lastButtonDownTime) < kJumpPressWindow) {
+        if (jumping.enabled && canControl &&
+            (now - jumping.lastButtonDownTime) < kJumpPressWindow) {
             grounded = false;
             jumping.jumping = true;
             jumping.lastStartTime = now;
@@ -252,7 +266,8 @@ Vec3 CharacterMotorC::ApplyGravityAndJumping(Vec3 velocity) {
             jumping.holdingJumpButton = true;
             // Before the first contact there is no ground normal: such a jump goes straight up.
             const Vec3 towards = groundNormal == Vec3(0.0f) ? dw::kUp : groundNormal;
-            jumping.jumpDir = slerpVector(dw::kUp, towards, TooSteep() ? jumping.steepPerpAmount : jumping.perpAmount);
+            jumping.jumpDir = slerpVector(
+                dw::kUp, towards, TooSteep() ? jumping.steepPerpAmount : jumping.perpAmount);
             velocity.y = 0.0f;
             velocity += jumping.jumpDir * CalculateJumpVerticalSpeed(jumping.baseHeight);
             if (movingPlatform.enabled && transfersPlatformVelocity()) {
@@ -268,11 +283,13 @@ Vec3 CharacterMotorC::ApplyGravityAndJumping(Vec3 velocity) {
 }
 
 Vec3 CharacterMotorC::GetDesiredHorizontalVelocity() const {
-    const Vec3 desiredLocalDirection = tr ? tr->inverseTransformDirection(inputMoveDirection) : inputMoveDirection;
+    const Vec3 desiredLocalDirection =
+        tr ? tr->inverseTransformDirection(inputMoveDirection) : inputMoveDirection;
     float maxSpeed = MaxSpeedInDirection(desiredLocalDirection);
     if (grounded) {
         const Vec3 direction = normalizedOrZero(movement.velocity);
-        const float movementSlopeAngle = glm::degrees(std::asin(std::clamp(direction.y, -1.0f, 1.0f)));
+        const float movementSlopeAngle =
+            glm::degrees(std::asin(std::clamp(direction.y, -1.0f, 1.0f)));
         maxSpeed *= movement.slopeSpeedMultiplier.evaluate(movementSlopeAngle);
     }
     const Vec3 local = desiredLocalDirection * maxSpeed;
@@ -290,10 +307,13 @@ float CharacterMotorC::MaxSpeedInDirection(Vec3 desiredMovementDirection) const 
     // direction (x, z) its radius is a·b / sqrt(b²x² + a²z²), the same as stretching the
     // direction onto a circle and back, but it stays defined when a limit is 0.
     const float sideways = movement.maxSidewaysSpeed;
-    const float along = desiredMovementDirection.z > 0.0f ? movement.maxForwardSpeed : movement.maxBackwardsSpeed;
-    const Vec3 flat = normalizedOrZero(Vec3(desiredMovementDirection.x, 0.0f, desiredMovementDirection.z));
+    const float along =
+        desiredMovementDirection.z > 0.0f ? movement.maxForwardSpeed : movement.maxBackwardsSpeed;
+    const Vec3 flat =
+        normalizedOrZero(Vec3(desiredMovementDirection.x, 0.0f, desiredMovementDirection.z));
     if (flat == Vec3(0.0f)) return 0.0f;  // straight up or down: no horizontal speed
-    const float denominator = std::sqrt(along * along * flat.x * flat.x + sideways * sideways * flat.z * flat.z);
+    const float denominator =
+        std::sqrt(along * along * flat.x * flat.x + sideways * sideways * flat.z * flat.z);
     if (denominator < 1e-9f) return std::abs(flat.x) > std::abs(flat.z) ? sideways : along;
     return std::abs(sideways * along) / denominator;
 }
@@ -314,7 +334,9 @@ dw::Routine CharacterMotorC::SubtractNewPlatformVelocity() {
     movement.velocity -= movingPlatform.platformVelocity;
 }
 
-void CharacterMotorC::SetControllable(bool controllable) { canControl = controllable; }
+void CharacterMotorC::SetControllable(bool controllable) {
+    canControl = controllable;
+}
 
 void CharacterMotorC::SetVelocity(Vec3 velocity) {
     grounded = false;
@@ -323,20 +345,30 @@ void CharacterMotorC::SetVelocity(Vec3 velocity) {
     object().sendMessage("OnExternalVelocity", {}, true);
 }
 
-bool CharacterMotorC::IsJumping() const { return jumping.jumping; }
-bool CharacterMotorC::IsSliding() const { return grounded && sliding.enabled && TooSteep(); }
+bool CharacterMotorC::IsJumping() const {
+    return jumping.jumping;
+}
+bool CharacterMotorC::IsSliding() const {
+    return grounded && sliding.enabled && TooSteep();
+}
 bool CharacterMotorC::IsTouchingCeiling() const {
     return dw::hasFlag(movement.collisionFlags, dw::CollisionFlags::Above);
 }
-bool CharacterMotorC::IsGrounded() const { return grounded; }
-Vec3 CharacterMotorC::GetDirection() const { return inputMoveDirection; }
+bool CharacterMotorC::IsGrounded() const {
+    return grounded;
+}
+Vec3 CharacterMotorC::GetDirection() const {
+    return inputMoveDirection;
+}
 
 bool CharacterMotorC::TooSteep() const {
     const float slopeLimit = controller ? controller->slopeLimit : 90.0f;
     return groundNormal.y <= std::cos(glm::radians(slopeLimit));
 }
 
-bool CharacterMotorC::IsGroundedTest() const { return groundNormal.y > 0.01f; }
+bool CharacterMotorC::IsGroundedTest() const {
+    return groundNormal.y > 0.01f;
+}
 
 float CharacterMotorC::GetMaxAcceleration(bool isGrounded) const {
     return isGrounded ? movement.maxGroundAcceleration : movement.maxAirAcceleration;

@@ -65,7 +65,8 @@ public:
     [[nodiscard]] float GetMaxAcceleration(bool isGrounded) const;
     [[nodiscard]] bool MoveWithPlatform() const;
 
-    // --- Steps of the motor update (public for tests) ---------------------------------------------
+    // --- Steps of the motor update (public for tests)
+    // ---------------------------------------------
     void UpdateFunction();
     [[nodiscard]] dw::Vec3 ApplyInputVelocityChange(dw::Vec3 velocity);
     [[nodiscard]] dw::Vec3 ApplyGravityAndJumping(dw::Vec3 velocity);

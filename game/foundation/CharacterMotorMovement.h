@@ -1,11 +1,11 @@
 #pragma once
 // CharacterMotorMovement: the motor's speeds, accelerations and gravity, and its velocity state.
 
+#include <limits>
+
 #include "engine/core/Math.h"
 #include "engine/physics/CollisionFlags.h"
 #include "game/foundation/HermiteCurve.h"
-
-#include <limits>
 
 struct CharacterMotorMovement {
     /// Speed limits in units per second (forwards and sideways are rewritten by the locomotion).

@@ -1,9 +1,9 @@
 #include "game/foundation/HermiteCurve.h"
 
-#include "engine/content/ComponentRegistry.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/content/ComponentRegistry.h"
 
 namespace {
 
@@ -44,4 +44,6 @@ DW_RECORD(HermiteKey) {
         .field("outTangent", &HermiteKey::outTangent);
 }
 
-DW_RECORD(HermiteCurve) { r.field("keys", &HermiteCurve::keys); }
+DW_RECORD(HermiteCurve) {
+    r.field("keys", &HermiteCurve::keys);
+}

@@ -1,9 +1,9 @@
 #include "game/arpg/MinimapCameraC.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,7 +34,8 @@ TEST_F(MinimapCamera, HangsAboveItsTargetLookingDownWithNorthUp) {
     EXPECT_NEAR(glm::length(t.up() - dw::kForward), 0.0f, 1e-5f);
 
     // It follows every move, whatever way the target faces.
-    creature->transform().setPositionAndRotation({-10.0f, 0.0f, 2.5f}, dw::eulerToQuat({0.0f, 135.0f, 0.0f}));
+    creature->transform().setPositionAndRotation({-10.0f, 0.0f, 2.5f},
+                                                 dw::eulerToQuat({0.0f, 135.0f, 0.0f}));
     minimap->height = 12.0f;
     runtime.step(0.02f);
     EXPECT_EQ(cameraObject->transform().position(), Vec3(-10.0f, 12.0f, 2.5f));

@@ -1,12 +1,12 @@
 #include "game/foundation/ARPGcameraC.h"
 
-#include "FoundationScene.h"
-#include "engine/content/ContentLibrary.h"
-#include "engine/physics/Rigidbody.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include "FoundationScene.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace foundationtest {
 namespace {
@@ -27,8 +27,12 @@ protected:
         camera = &cameraObject->addComponent<ARPGcameraC>();
         return *camera;
     }
-    void axis(const char* name, float value) { scene.input->setAxis(name, dw::InputSource::Script, value); }
-    void button(const char* name, bool held) { scene.input->setButton(name, dw::InputSource::Script, held); }
+    void axis(const char* name, float value) {
+        scene.input->setAxis(name, dw::InputSource::Script, value);
+    }
+    void button(const char* name, bool held) {
+        scene.input->setButton(name, dw::InputSource::Script, held);
+    }
     [[nodiscard]] Vec3 center() const {
         return playerObject->transform().position() + Vec3(0.0f, camera->targetHeight, 0.0f);
     }
@@ -44,7 +48,8 @@ protected:
 
 TEST_F(OrbitCamera, OrbitsBehindTheCreatureAtItsDistance) {
     ARPGcameraC& cam = addCamera({0.0f, 30.0f, 0.0f});
-    EXPECT_EQ(cam.aim, dw::Quat(0.0f, 0.0f, 0.0f, 0.0f));  // nothing published before the first frame
+    EXPECT_EQ(cam.aim,
+              dw::Quat(0.0f, 0.0f, 0.0f, 0.0f));  // nothing published before the first frame
     scene.step();
     EXPECT_EQ(cam.target.get(), &playerObject->transform());
     EXPECT_EQ(cam.targetBody.get(), &playerObject->transform());
@@ -53,7 +58,9 @@ TEST_F(OrbitCamera, OrbitsBehindTheCreatureAtItsDistance) {
     EXPECT_NEAR(cam.y, 0.0f, 1e-3f);
     const Vec3 expected = center() - (dw::eulerToQuat({0.0f, 30.0f, 0.0f}) * dw::kForward) * 4.0f;
     EXPECT_NEAR(glm::length(cameraObject->transform().position() - expected), 0.0f, 1e-4f);
-    EXPECT_LT(dw::angleBetween(cameraObject->transform().rotation(), dw::eulerToQuat({0.0f, 30.0f, 0.0f})), 0.01f);
+    EXPECT_LT(dw::angleBetween(cameraObject->transform().rotation(),
+                               dw::eulerToQuat({0.0f, 30.0f, 0.0f})),
+              0.01f);
     // The aim looks 8° higher than the view.
     EXPECT_LT(dw::angleBetween(cam.aim, dw::eulerToQuat({-8.0f, 30.0f, 0.0f})), 0.01f);
 
@@ -97,7 +104,7 @@ TEST_F(OrbitCamera, ClampAngleWrapsOneTurnThenClamps) {
     struct Case {
         float angle, min, max, expected;
     } cases[] = {
-        {30, -10, 70, 30},   {80, -10, 70, 70},   {-20, -10, 70, -10}, {350, -10, 70, 70},
+        {30, -10, 70, 30},    {80, -10, 70, 70},  {-20, -10, 70, -10}, {350, -10, 70, 70},
         {-370, -20, 70, -10}, {400, -90, 90, 40}, {720, 0, 720, 360},  {-730, -720, 0, -370},
     };
     for (const Case& c : cases)
@@ -154,12 +161,14 @@ TEST_F(OrbitCamera, OnlyWallsPullTheCameraIn) {
     FoundationScene other;
     dw::SceneObject& player = other.runtime.createObject("Player");
     player.setTag("Player");
-    dw::SceneObject& volume = other.box("Haze", {0.0f, 1.2f, -2.5f}, {10.0f, 10.0f, 1.0f}, Vec3(0.0f), "Wall");
+    dw::SceneObject& volume =
+        other.box("Haze", {0.0f, 1.2f, -2.5f}, {10.0f, 10.0f, 1.0f}, Vec3(0.0f), "Wall");
     volume.getComponent<dw::BoxCollider>()->isTrigger = true;
     dw::SceneObject& camObject = other.runtime.createObject("Camera");
     camObject.addComponent<ARPGcameraC>();
     other.step();
-    EXPECT_NEAR(glm::length(camObject.transform().position() - Vec3(0.0f, 1.2f, 0.0f)), 4.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(camObject.transform().position() - Vec3(0.0f, 1.2f, 0.0f)), 4.0f,
+                1e-4f);
 }
 
 TEST_F(OrbitCamera, PausedTimeHaltsIt) {
@@ -197,7 +206,8 @@ TEST_F(OrbitCamera, ThePlayerObjectOverridesAnOutsideTargetButNotTheHeight) {
     cam.target = &elsewhere.transform();
     scene.step();
     EXPECT_EQ(cam.player.get(), nullptr);
-    EXPECT_NEAR(glm::length(cameraObject->transform().position() - Vec3(10.0f, 2.0f, 10.0f)), 4.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(cameraObject->transform().position() - Vec3(10.0f, 2.0f, 10.0f)), 4.0f,
+                1e-4f);
 
     // With no target at all it stays where it is.
     scene.runtime.destroy(elsewhere);
@@ -216,20 +226,25 @@ TEST_F(OrbitCamera, AimingOrLockOnTurnsTheBodyToTheCameraHeading) {
     for (const char* held : {"Fire2", "Mouse X"}) {
         button(held, true);
         scene.step();
-        EXPECT_LT(dw::angleBetween(playerObject->transform().rotation(), dw::eulerToQuat({0.0f, cam.x, 0.0f})), 0.01f)
+        EXPECT_LT(dw::angleBetween(playerObject->transform().rotation(),
+                                   dw::eulerToQuat({0.0f, cam.x, 0.0f})),
+                  0.01f)
             << held;
         button(held, false);
     }
     cam.lockOn = true;
     scene.step(4);
     // Yaw only: the body does not pitch with the 20° view.
-    EXPECT_LT(dw::angleBetween(playerObject->transform().rotation(), dw::eulerToQuat({0.0f, cam.x, 0.0f})), 0.01f);
+    EXPECT_LT(dw::angleBetween(playerObject->transform().rotation(),
+                               dw::eulerToQuat({0.0f, cam.x, 0.0f})),
+              0.01f);
 
     // A separate body turns instead of the target.
     dw::SceneObject& body = scene.runtime.createObject("Body");
     cam.targetBody = &body.transform();
     scene.step();
-    EXPECT_LT(dw::angleBetween(body.transform().rotation(), dw::eulerToQuat({0.0f, cam.x, 0.0f})), 0.01f);
+    EXPECT_LT(dw::angleBetween(body.transform().rotation(), dw::eulerToQuat({0.0f, cam.x, 0.0f})),
+              0.01f);
 }
 
 TEST_F(OrbitCamera, FilesSetItsFieldsByName) {
@@ -241,7 +256,8 @@ TEST_F(OrbitCamera, FilesSetItsFieldsByName) {
                 "target": "Pivot", "targetHeight": 1.6, "distance": 5, "maxDistance": 8, "minDistance": 2,
                 "yMinLimit": -20, "yMaxLimit": 60, "xSpeed": 100, "aimAngle": 4, "lockOn": true}}]}
         ]})");
-    dw::SceneObject* rig = scene.runtime.instantiate(library->findTemplate("OrbitRig"), Vec3(0.0f), dw::kIdentity);
+    dw::SceneObject* rig =
+        scene.runtime.instantiate(library->findTemplate("OrbitRig"), Vec3(0.0f), dw::kIdentity);
     ASSERT_NE(rig, nullptr);
     auto* cam = rig->transform().find("Camera")->object().getComponent<ARPGcameraC>();
     ASSERT_NE(cam, nullptr);

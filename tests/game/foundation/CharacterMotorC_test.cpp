@@ -1,13 +1,13 @@
 #include "game/foundation/CharacterMotorC.h"
 
-#include "FoundationScene.h"
-#include "engine/content/ContentLibrary.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <limits>
+
+#include "FoundationScene.h"
+#include "engine/content/ContentLibrary.h"
 
 namespace foundationtest {
 namespace {
@@ -79,11 +79,11 @@ TEST_F(CharacterMotor, UphillVelocityScalesTheLimitByTheSlopeCurve) {
         Vec3 velocity;
         float expected;
     } cases[] = {
-        {{0, 0, 0}, 6.0f},              // standing: level
-        {{0, 0, 2}, 6.0f},              // level
-        {{0, s45, s45}, 3.0f},          // 45° uphill: 1 - 3(0.5)² + 2(0.5)³ = 0.5
-        {{0, -s45, s45}, 6.0f},         // 45° downhill
-        {{0, 1, 0}, 0.0f},              // straight up
+        {{0, 0, 0}, 6.0f},       // standing: level
+        {{0, 0, 2}, 6.0f},       // level
+        {{0, s45, s45}, 3.0f},   // 45° uphill: 1 - 3(0.5)² + 2(0.5)³ = 0.5
+        {{0, -s45, s45}, 6.0f},  // 45° downhill
+        {{0, 1, 0}, 0.0f},       // straight up
         {{0, 0.5f, std::sqrt(0.75f)}, 6.0f * (1 - 3 / 9.0f + 2 / 27.0f)},  // 30° uphill
     };
     for (const Case& c : cases) {
@@ -112,7 +112,8 @@ TEST_F(CharacterMotor, RequestsAreTurnedIntoTheCharactersOwnFrame) {
     EXPECT_NEAR(m.GetDesiredHorizontalVelocity().z, 4.0f, 1e-4f);
 }
 
-// --- Walking on level ground ------------------------------------------------------------------------
+// --- Walking on level ground
+// ------------------------------------------------------------------------
 
 TEST_F(CharacterMotor, StandsOnTheFloorWithAnUpwardGroundNormal) {
     scene.floor();
@@ -203,7 +204,8 @@ TEST_F(CharacterMotor, AirAccelerationIsTheSmallerLimit) {
     EXPECT_NEAR(m.movement.velocity.x, 6.0f, 1e-3f);
 }
 
-// --- Falling and jumping ----------------------------------------------------------------------------
+// --- Falling and jumping
+// ----------------------------------------------------------------------------
 
 TEST_F(CharacterMotor, GravityPullsUntilTheLargestFallSpeed) {
     CharacterMotorC& m = scene.character({0.0f, 100.0f, 0.0f});
@@ -361,7 +363,8 @@ TEST_F(CharacterMotor, ACeilingEndsTheHeldJumpAtOnce) {
     EXPECT_TRUE(m.grounded);
 }
 
-// --- Ledges, slopes --------------------------------------------------------------------------------
+// --- Ledges, slopes
+// --------------------------------------------------------------------------------
 
 TEST_F(CharacterMotor, RunningOffALedgeFallsOnceAndGivesBackThePushDown) {
     scene.box("High", {0.0f, -0.5f, 0.0f}, {4.0f, 1.0f, 4.0f});   // top at 0, edge at z = 2
@@ -460,7 +463,8 @@ TEST_F(CharacterMotor, WalkableSlopeIsNotTooSteep) {
     EXPECT_NEAR(glm::length(scene.position() - before), 0.0f, 0.02f);
 }
 
-// --- Moving platforms -------------------------------------------------------------------------------
+// --- Moving platforms
+// -------------------------------------------------------------------------------
 
 // Moves its object by a fixed velocity every fixed step, and turns it about up.
 struct PlatformMover : dw::Component {
@@ -531,9 +535,11 @@ TEST_F(MovingPlatform, JumpingOffTakesThePlatformVelocityAlongUnlessTransferIsOf
         rig.scene.step();
         rig.motor->inputJump = false;
         ASSERT_TRUE(rig.motor->IsJumping());
-        EXPECT_NEAR(rig.motor->movement.velocity.x, c.atTakeOff, 0.05f) << static_cast<int>(c.transfer);
+        EXPECT_NEAR(rig.motor->movement.velocity.x, c.atTakeOff, 0.05f)
+            << static_cast<int>(c.transfer);
         rig.scene.step(10);
-        EXPECT_NEAR(rig.motor->movement.velocity.x, c.tenStepsLater, 0.05f) << static_cast<int>(c.transfer);
+        EXPECT_NEAR(rig.motor->movement.velocity.x, c.tenStepsLater, 0.05f)
+            << static_cast<int>(c.transfer);
     }
 }
 
@@ -566,7 +572,8 @@ TEST_F(MovingPlatform, ADestroyedPlatformIsLetGo) {
     EXPECT_NEAR(rig.scene.position().y, -20.0f, 0.1f);
 }
 
-// --- Operations and faults ------------------------------------------------------------------------
+// --- Operations and faults
+// ------------------------------------------------------------------------
 
 TEST_F(CharacterMotor, SetVelocityLaunchesTheCharacter) {
     scene.floor();
@@ -655,7 +662,8 @@ TEST_F(CharacterMotor, FilesSetTheMotorAndItsRecordsByName) {
                 "movingPlatform": {"movementTransfer": "PermaLocked"},
                 "sliding": {"slidingSpeed": 7, "speedControl": 0.5}}}
         ]})");
-    dw::SceneObject* o = scene.runtime.instantiate(library->findTemplate("Walker"), Vec3(0.0f), dw::kIdentity);
+    dw::SceneObject* o =
+        scene.runtime.instantiate(library->findTemplate("Walker"), Vec3(0.0f), dw::kIdentity);
     ASSERT_NE(o, nullptr);
     auto* m = o->getComponent<CharacterMotorC>();
     ASSERT_NE(m, nullptr);

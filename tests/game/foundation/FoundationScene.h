@@ -3,6 +3,8 @@
 // walking character, and a probe that counts the motor's messages. The runtime is stepped at a
 // fixed frame time of one fixed step, so every frame runs exactly one motor update.
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Runtime.h"
@@ -11,8 +13,6 @@
 #include "engine/physics/CharacterController.h"
 #include "game/common/StaticsReset.h"
 #include "game/foundation/CharacterMotorC.h"
-
-#include <string>
 
 namespace foundationtest {
 
@@ -32,8 +32,8 @@ inline const bool kProbeMessages = [] {
     static const dw::MessageRegistrar<MotorMessageProbe> jump("OnJump", &MotorMessageProbe::OnJump);
     static const dw::MessageRegistrar<MotorMessageProbe> fall("OnFall", &MotorMessageProbe::OnFall);
     static const dw::MessageRegistrar<MotorMessageProbe> land("OnLand", &MotorMessageProbe::OnLand);
-    static const dw::MessageRegistrar<MotorMessageProbe> external("OnExternalVelocity",
-                                                                  &MotorMessageProbe::OnExternalVelocity);
+    static const dw::MessageRegistrar<MotorMessageProbe> external(
+        "OnExternalVelocity", &MotorMessageProbe::OnExternalVelocity);
     return true;
 }();
 
@@ -47,8 +47,8 @@ public:
     }
 
     /// A static box: centre, full size, Euler rotation in degrees.
-    dw::SceneObject& box(const std::string& name, dw::Vec3 center, dw::Vec3 size, dw::Vec3 euler = dw::Vec3(0.0f),
-                         const std::string& tag = "Untagged") {
+    dw::SceneObject& box(const std::string& name, dw::Vec3 center, dw::Vec3 size,
+                         dw::Vec3 euler = dw::Vec3(0.0f), const std::string& tag = "Untagged") {
         dw::SceneObject& o = runtime.createObject(name);
         o.setTag(tag);
         o.transform().setPositionAndRotation(center, dw::eulerToQuat(euler));

@@ -1,11 +1,11 @@
 #include "game/foundation/HermiteCurve.h"
 
-#include "game/foundation/CharacterMotorMovement.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "game/foundation/CharacterMotorMovement.h"
 
 namespace {
 
@@ -14,8 +14,15 @@ TEST(HermiteCurve, TheSlopeFactorEasesFromFullSpeedToNothing) {
     struct Case {
         float angle, expected;
     } cases[] = {
-        {-120, 1}, {-90, 1}, {-45, 1}, {0, 1}, {30, 1 - 3 / 9.0f + 2 / 27.0f}, {45, 0.5f}, {60, 1 - 3 * 4 / 9.0f + 2 * 8 / 27.0f},
-        {90, 0}, {135, 0},
+        {-120, 1},
+        {-90, 1},
+        {-45, 1},
+        {0, 1},
+        {30, 1 - 3 / 9.0f + 2 / 27.0f},
+        {45, 0.5f},
+        {60, 1 - 3 * 4 / 9.0f + 2 * 8 / 27.0f},
+        {90, 0},
+        {135, 0},
     };
     for (const Case& c : cases) EXPECT_NEAR(curve.evaluate(c.angle), c.expected, 1e-5f) << c.angle;
 }
