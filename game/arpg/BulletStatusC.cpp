@@ -42,6 +42,9 @@ bool BulletStatusC::canHit(std::string_view shooterSide, std::string_view target
 }
 
 bool BulletStatusC::hit(dw::SceneObject& target) {
+    // A blow already spent (or stopped by a wall) in this physics step hits nothing more, even
+    // when its target has several colliders.
+    if (object().isDestroying()) return false;
     if (!canHit(shooterTag, target.tag())) return false;
     DamageReceiver* receiver = target.getComponentInParent<DamageReceiver>();
     if (!receiver) return false;

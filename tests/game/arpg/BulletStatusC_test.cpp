@@ -335,6 +335,16 @@ TEST_F(BlowContact, PlayerBlowPassesFriendsAndStopsAtTheFirstEnemy) {
     EXPECT_EQ(second.health, 1000);
 }
 
+TEST_F(BlowContact, ABlowThatStopsHitsOnceEvenATargetWithTwoColliders) {
+    StatusC& shark = body("shark", "Enemy", 4);
+    auto& fin = shark.object().addComponent<dw::SphereCollider>();
+    fin.isTrigger = true;
+    fin.radius = 0.8f;
+    BulletStatusC& b = flyingBlow("Player", false);
+    flyTo(b, 6);
+    EXPECT_EQ(shark.health, 970);
+}
+
 TEST_F(BlowContact, PenetratingBlowHitsEveryEnemyOnItsWayOnce) {
     StatusC& first = body("shark", "Enemy", 3);
     StatusC& second = body("shark 2", "Enemy", 6);
