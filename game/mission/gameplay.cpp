@@ -1,10 +1,64 @@
 #include "game/mission/gameplay.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/core/ReportSections.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/settings/Settings.h"
+#include "engine/ui/Text.h"
+#include "game/common/SettingKeys.h"
 #include "game/common/StaticsReset.h"
 
-DW_COMPONENT(gameplay) {}
+#include <cmath>
+#include <initializer_list>
+
+int gameplay::human = 0;
+int gameplay::shark = 0;
+int gameplay::dolphin = 0;
+int gameplay::mermaid = 0;
+int gameplay::fish = 0;
+int gameplay::ship = 0;
+int gameplay::diamond = 0;
+bool gameplay::Isdead = false;
+bool gameplay::playerdead = false;
+
+void gameplay::resetTallies() {
+    human = shark = dolphin = mermaid = fish = ship = diamond = 0;
+    Isdead = false;
+    playerdead = false;
+}
+
+DW_COMPONENT(gameplay) {
+    c.field("Currentlevel", &gameplay::Currentlevel)
+        .field("startlevel", &gameplay::startlevel)
+        .field("Success", &gameplay::Success)
+        .field("diamonds", &gameplay::diamonds)
+        .field("texts", &gameplay::texts)
+        .field("totalTime", &gameplay::totalTime)
+        .field("Timetext", &gameplay::Timetext)
+        .field("fail", &gameplay::fail)
+        .field("pause", &gameplay::pause)
+        .field("AllCanvases", &gameplay::AllCanvases)
+        .field("TotalScore", &gameplay::TotalScore)
+        .field("cfpp", &gameplay::cfpp)
+        .field("totalScoreScene", &gameplay::totalScoreScene)
+        .field("Enemy", &gameplay::Enemy)
+        .field("Map", &gameplay::Map)
+        .field("SceneCam", &gameplay::SceneCam)
+        .field("Whale", &gameplay::Whale)
+        .field("sec", &gameplay::sec)
+        .field("time", &gameplay::time)
+        .field("i", &gameplay::i)
+        .field("j", &gameplay::j)
+        .field("storeLink", &gameplay::storeLink)
+        .message("CompleteMission", &gameplay::CompleteMission)
+        .message("Restart", &gameplay::Restart)
+        .message("mainmenu", &gameplay::mainmenu)
+        .message("exit", &gameplay::exit)
+        .message("Resume", &gameplay::Resume)
+        .message("rateWindow", &gameplay::rateWindow);
+}
 
 namespace {
 
@@ -22,4 +76,265 @@ const bool kTallySection = [] {
     return true;
 }();
 
+// --- [SECTION] The mission tables --------------------------------------------------------------
+
+// One condition of a goal: a tally compared with a count.
+struct GoalCondition {
+    const int* tally;
+    bool exactly;  // equal to the count; otherwise at least the count
+    int count;
+};
+
+// Missions 1 to 3 want the tally to equal the count, not to pass it.
+const std::vector<GoalCondition> kGoals[gameplay::kMissionCount] = {
+    {{&gameplay::diamond, true, 2}},
+    {{&gameplay::human, true, 2}},
+    {{&gameplay::ship, true, 1}},
+    {{&gameplay::shark, false, 1}, {&gameplay::fish, false, 2}},
+    {{&gameplay::shark, false, 1}},
+    {{&gameplay::dolphin, false, 1}, {&gameplay::ship, false, 1}},
+    {{&gameplay::human, false, 3}},
+    {{&gameplay::fish, false, 3}},
+    {{&gameplay::ship, false, 2}, {&gameplay::shark, false, 2}},
+    {{&gameplay::dolphin, false, 2}, {&gameplay::shark, false, 2}},
+    {{&gameplay::dolphin, false, 2}, {&gameplay::ship, false, 2}, {&gameplay::shark, false, 2}},
+    {{&gameplay::fish, false, 2}, {&gameplay::shark, false, 2}},
+};
+
+// The Enemy entries of missions 1 to 8; missions 9 to 12 are written out in enemiesOf.
+const std::vector<int> kLevelSetup[8] = {
+    {2, 3},
+    {0, 2, 3, 4, 5, 6},
+    {0, 1, 2, 3, 4, 7, 8},
+    {0, 2, 3, 4, 7, 8, 11, 12, 13},
+    {0, 2, 3, 4, 7, 8, 11, 12, 13, 14, 15},
+    {0, 1, 7, 8, 11, 12, 13, 14, 15, 16, 17},
+    {0, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17},
+    {0, 7, 8, 11, 12, 13, 14, 15, 16, 17},
+};
+
+dw::Settings& settingsOf(dw::Runtime& runtime) { return runtime.service<dw::Settings>(); }
+
 }  // namespace
+
+bool gameplay::goalMet(int mission) {
+    if (mission < 1 || mission > kMissionCount) return false;
+    for (const GoalCondition& g : kGoals[mission - 1]) {
+        if (g.exactly ? *g.tally != g.count : *g.tally < g.count) return false;
+    }
+    return true;
+}
+
+std::vector<int> gameplay::enemiesOf(int mission, int enemyCount) {
+    std::vector<int> out;
+    if (mission >= 1 && mission <= 8) {
+        for (int e : kLevelSetup[mission - 1]) {
+            if (e < enemyCount) out.push_back(e);
+        }
+    } else if (mission >= 9 && mission <= kMissionCount) {
+        for (int e = mission == 9 ? 1 : 0; e < enemyCount; ++e) out.push_back(e);
+    }
+    return out;
+}
+
+int gameplay::missionOfLevel(int level) {
+    if (level < 1) return 1;
+    return (level - 1) % kMissionCount + 1;
+}
+
+// --- [SECTION] Mission start and step ------------------------------------------------------------
+
+void gameplay::start() {
+    dw::Settings& settings = settingsOf(runtime());
+    runtime().time().setTimeScale(1.0f);
+    human = shark = dolphin = mermaid = fish = ship = diamond = 0;
+    for (const auto& e : Enemy) setShown(e, false);
+    setShown(Map, true);
+    setShown(SceneCam, true);
+
+    TotalScore = settings.getInt(settingkeys::kTotalscore);
+    showScore(TotalScore);
+    setShown(Success, false);
+    setShown(fail, false);
+    setShown(pause, false);
+
+    startlevel = settings.getInt(settingkeys::kStartLevel);
+    if (startlevel < 2) {
+        // The very first mission start of this installation.
+        settings.setInt(settingkeys::kLevel, 1);
+        settings.setInt(settingkeys::kStartLevel, 2);
+        Currentlevel = 1;
+    } else {
+        Currentlevel = missionOfLevel(settings.getInt(settingkeys::kLevel));
+    }
+
+    std::size_t entry = static_cast<std::size_t>(Currentlevel - 1);
+    if (entry < texts.size() && texts[entry]) texts[entry]->object().setActive(true);
+    if (!levelClock()) dw::Log::warning("Mission {} has no time limit in the scene: its clock stands still", Currentlevel);
+
+    if (i == 0) {
+        levelSetup();
+        i = 1;
+    }
+}
+
+void gameplay::levelSetup() {
+    for (int e : enemiesOf(Currentlevel, static_cast<int>(Enemy.size()))) setShown(Enemy[static_cast<std::size_t>(e)], true);
+    if (Currentlevel == 1) {
+        for (const auto& d : diamonds) setShown(d, true);
+    }
+}
+
+void gameplay::update() {
+    dw::Settings& settings = settingsOf(runtime());
+    TotalScore = settings.getInt(settingkeys::kTotalscore);
+    showScore(TotalScore);
+
+    std::string clockText = convertToHHMMSS(sec);
+    if (Timetext) Timetext->text = clockText;
+
+    if (const float* clock = levelClock()) {
+        time = static_cast<int>(std::floor(*clock));
+        if (time <= 0) {
+            if (Timetext) Timetext->text = "00:00";
+            failwind();
+        }
+    }
+
+    if (goalMet(Currentlevel) && j == 0) {
+        startRoutine(successwait(), "successwait");
+        j = 1;
+    }
+
+    if (Isdead) {
+        // Several takes in one frame earn one bonus.
+        int score = settings.getInt(settingkeys::kTotalscore) + kTakeBonus;
+        settings.setInt(settingkeys::kTotalscore, score);
+        TotalScore = score;
+        showScore(score);
+        Isdead = false;
+    }
+
+    if (playerdead) {
+        failwind();
+        playerdead = false;
+    }
+}
+
+float* gameplay::levelClock() {
+    std::size_t entry = static_cast<std::size_t>(Currentlevel - 1);
+    return entry < totalTime.size() ? &totalTime[entry] : nullptr;
+}
+
+std::string gameplay::convertToHHMMSS(float seconds) {
+    if (float* clock = levelClock()) {
+        *clock -= dw::Component::time().deltaTime();
+        sec = std::floor(*clock);
+    }
+    float h = std::floor(seconds / 3600.0f);
+    float m = std::floor(std::fmod(seconds, 3600.0f) / 60.0f);
+    float s = std::fmod(seconds, 60.0f);
+    std::string text;
+    if (h != 0.0f) text += doubleDigitFormat(static_cast<std::uint32_t>(h)) + ":";
+    text += m > 0.0f ? doubleDigitFormat(static_cast<std::uint32_t>(m)) : "00";
+    text += s > 0.0f ? ":" + doubleDigitFormat(static_cast<std::uint32_t>(s)) : ":00";
+    return text;
+}
+
+std::string gameplay::doubleDigitFormat(std::uint32_t num) {
+    return num > 9 ? std::to_string(num) : "0" + std::to_string(num);
+}
+
+// --- [SECTION] Windows ---------------------------------------------------------------------------
+
+dw::Routine gameplay::successwait() {
+    co_await dw::waitSeconds(kSuccessDelay);
+    dw::Settings& settings = settingsOf(runtime());
+    settings.setInt(settingkeys::kTotalscore, settings.getInt(settingkeys::kTotalscore) + kSuccessBonus);
+    setShown(Success, true);
+    setShown(Map, false);
+    setShown(cfpp, false);
+    setShown(AllCanvases, false);
+    runtime().time().setTimeScale(0.0f);
+}
+
+void gameplay::failwind() {
+    setShown(fail, true);
+    setShown(Map, false);
+    setShown(cfpp, false);
+    setShown(AllCanvases, false);
+    runtime().time().setTimeScale(0.0f);
+}
+
+void gameplay::exit() {
+    TotalScore = settingsOf(runtime()).getInt(settingkeys::kTotalscore);
+    setShown(pause, true);
+    setShown(cfpp, false);
+    setShown(AllCanvases, false);
+    setHealthBarEnabled(false);
+    setShown(Map, false);
+    runtime().time().setTimeScale(0.0f);
+}
+
+void gameplay::Resume() {
+    runtime().time().setTimeScale(1.0f);
+    setShown(pause, false);
+    setShown(cfpp, true);
+    setShown(AllCanvases, true);
+    setHealthBarEnabled(true);
+    setShown(Map, true);
+}
+
+void gameplay::onApplicationPause(bool paused) {
+    // Only a running mission pauses: over a success or fail window (or the pause window itself)
+    // a pause window would let Resume restart the world under the open window.
+    if (paused && !windowOpen()) exit();
+}
+
+bool gameplay::windowOpen() const {
+    for (const auto* w : {&Success, &fail, &pause}) {
+        if (*w && (*w)->activeSelf()) return true;
+    }
+    return false;
+}
+
+// --- [SECTION] Leaving the mission ---------------------------------------------------------------
+
+void gameplay::CompleteMission() {
+    dw::Settings& settings = settingsOf(runtime());
+    int level = settings.getInt(settingkeys::kLevel) + 1;
+    settings.setInt(settingkeys::kLevel, level);
+    Currentlevel = missionOfLevel(level);
+    setShown(Success, false);
+    runtime().loadScene(runtime().currentSceneIndex());
+    i = 0;
+    j = 0;
+}
+
+void gameplay::Restart() {
+    Currentlevel = missionOfLevel(settingsOf(runtime()).getInt(settingkeys::kLevel));
+    runtime().loadScene(kMissionScene);
+}
+
+void gameplay::mainmenu() { runtime().loadScene(kMainMenuScene); }
+
+void gameplay::rateWindow() { dw::LinkOpener::openLink(storeLink); }
+
+// --- [SECTION] Helpers ---------------------------------------------------------------------------
+
+void gameplay::showScore(int score) {
+    if (totalScoreScene) totalScoreScene->text = std::to_string(score);
+}
+
+void gameplay::setShown(const dw::Ref<dw::SceneObject>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+void gameplay::setHealthBarEnabled(bool enabled) {
+    if (Whale.empty() || !Whale[0]) return;
+    // The combat library builds on the mission tallies, so the bar is found by its registered
+    // name rather than by its class.
+    for (const auto& c : Whale[0]->object().components()) {
+        if (c->typeName() == "HealthBarC") c->setEnabled(enabled);
+    }
+}

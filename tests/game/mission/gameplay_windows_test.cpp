@@ -1,0 +1,196 @@
+// The mission controller's windows: success after the 3-second wait, the next mission, the
+// fail window and restart, pause and resume (by button and by losing focus), the main menu.
+
+#include "MissionScene.h"
+
+#include "engine/platform/LinkOpener.h"
+
+namespace {
+
+using MissionWindows = MissionScene;
+
+TEST_F(MissionWindows, TheGoalOpensTheSuccessWindowThreeSecondsLaterWithTheBonus) {
+    storedLevel(2, 500);
+    gameplay& g = startMission();
+    gameplay::human = 2;
+    gameplay::Isdead = true;
+    frames(1);
+    EXPECT_EQ(g.j, 1);
+    EXPECT_EQ(settings().getInt("Totalscore"), 800);  // the take bonus
+
+    advance(3.0f - kDt);
+    EXPECT_FALSE(shown("Success"));
+    EXPECT_EQ(timeScale(), 1.0f);
+    frames(1);
+    EXPECT_TRUE(shown("Success"));
+    EXPECT_EQ(settings().getInt("Totalscore"), 1100);
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_FALSE(shown("Map"));
+    EXPECT_FALSE(shown("cfpp"));
+    EXPECT_FALSE(shown("AllCanvases"));
+
+    // The score display catches up in the next frame; the routine ran once only.
+    frames(5);
+    EXPECT_EQ(text("ScoreText"), "1100");
+    EXPECT_EQ(settings().getInt("Totalscore"), 1100);
+}
+
+TEST_F(MissionWindows, CompleteMissionStartsTheNextMissionWithTheTalliesAtZero) {
+    storedLevel(1);
+    startMission();
+    gameplay::diamond = 2;
+    advance(3.0f + 2 * kDt);
+    ASSERT_TRUE(shown("Success"));
+
+    controller().CompleteMission();
+    EXPECT_EQ(settings().getInt("Level"), 2);
+    frames(1);  // the reload happens at the end of the frame, the new start in the next one
+    EXPECT_EQ(rt.currentSceneIndex(), gameplay::kMissionScene);
+    frames(1);
+    gameplay& next = controller();
+    EXPECT_EQ(next.Currentlevel, 2);
+    EXPECT_EQ(next.j, 0);
+    EXPECT_EQ(gameplay::diamond, 0);
+    EXPECT_EQ(timeScale(), 1.0f);
+    EXPECT_FALSE(shown("Success"));
+    EXPECT_TRUE(shown("Mission2"));
+    EXPECT_TRUE(shown("Enemy6"));
+}
+
+TEST_F(MissionWindows, CompletingTheTwelfthMissionStoresLevelThirteenAndPlaysMissionOne) {
+    storedLevel(12);
+    startMission();
+    gameplay::fish = 2;
+    gameplay::shark = 2;
+    advance(3.0f + 2 * kDt);
+    ASSERT_TRUE(shown("Success"));
+    controller().CompleteMission();
+    frames(2);
+    EXPECT_EQ(settings().getInt("Level"), 13);
+    EXPECT_EQ(controller().Currentlevel, 1);
+    EXPECT_TRUE(shown("Diamond1"));
+}
+
+TEST_F(MissionWindows, AGoalMetWithLessThanFourSecondsLeftFailsDuringTheWait) {
+    limits[3] = 5.0f;
+    storedLevel(4);
+    startMission();
+    advance(1.5f);  // 3.47 s left
+    gameplay::shark = 1;
+    gameplay::fish = 2;
+    frames(1);
+    ASSERT_EQ(controller().j, 1);
+    advance(3.0f);
+    EXPECT_TRUE(shown("Fail"));
+    EXPECT_FALSE(shown("Success"));
+    EXPECT_EQ(timeScale(), 0.0f);
+    frames(200);
+    EXPECT_FALSE(shown("Success"));
+}
+
+TEST_F(MissionWindows, RestartReplaysTheSameMissionWithTheScoreKept) {
+    limits[4] = 2.0f;
+    storedLevel(5, 900);
+    startMission();
+    gameplay::shark = 0;
+    gameplay::Isdead = true;
+    advance(2.0f);
+    ASSERT_TRUE(shown("Fail"));
+    EXPECT_EQ(settings().getInt("Totalscore"), 1200);
+
+    controller().Restart();
+    frames(1);
+    EXPECT_EQ(rt.currentSceneIndex(), gameplay::kMissionScene);
+    EXPECT_EQ(settings().getInt("Level"), 5);
+    EXPECT_EQ(settings().getInt("Totalscore"), 1200);
+    frames(1);
+    EXPECT_EQ(controller().Currentlevel, 5);
+    EXPECT_EQ(timeScale(), 1.0f);
+    EXPECT_FALSE(shown("Fail"));
+    EXPECT_TRUE(shown("AllCanvases"));
+}
+
+TEST_F(MissionWindows, MainMenuLoadsTheFirstScene) {
+    startMission();
+    controller().failwind();
+    controller().mainmenu();
+    frames(1);
+    EXPECT_EQ(rt.currentSceneIndex(), gameplay::kMainMenuScene);
+    EXPECT_NE(rt.find("MenuRoot"), nullptr);
+}
+
+TEST_F(MissionWindows, PauseStopsTheWorldAndResumeGoesOn) {
+    storedLevel(3);
+    gameplay& g = startMission();
+    frames(10);
+    float clock = g.totalTime[2];
+    g.exit();
+    EXPECT_TRUE(shown("Pause"));
+    EXPECT_FALSE(shown("cfpp"));
+    EXPECT_FALSE(shown("AllCanvases"));
+    EXPECT_FALSE(shown("Map"));
+    EXPECT_FALSE(healthBar().enabled());
+    EXPECT_EQ(timeScale(), 0.0f);
+    frames(50);
+    EXPECT_FLOAT_EQ(g.totalTime[2], clock);
+
+    g.Resume();
+    EXPECT_FALSE(shown("Pause"));
+    EXPECT_TRUE(shown("cfpp"));
+    EXPECT_TRUE(shown("AllCanvases"));
+    EXPECT_TRUE(shown("Map"));
+    EXPECT_TRUE(healthBar().enabled());
+    EXPECT_EQ(timeScale(), 1.0f);
+    frames(1);
+    EXPECT_LT(g.totalTime[2], clock);
+}
+
+TEST_F(MissionWindows, PausingDuringTheSuccessWaitHaltsTheWait) {
+    gameplay& g = startMission();
+    gameplay::diamond = 2;
+    frames(1);
+    advance(2.0f);
+    g.exit();
+    advance(10.0f);
+    EXPECT_FALSE(shown("Success"));
+    EXPECT_TRUE(shown("Pause"));
+
+    g.Resume();
+    advance(1.0f - 2 * kDt);
+    EXPECT_FALSE(shown("Success"));
+    advance(3 * kDt);
+    EXPECT_TRUE(shown("Success"));
+    EXPECT_EQ(timeScale(), 0.0f);
+}
+
+TEST_F(MissionWindows, LosingFocusOpensThePauseWindowOnlyWhileTheMissionRuns) {
+    storedLevel(2);
+    startMission();
+    rt.notifyApplicationPause(true);
+    EXPECT_TRUE(shown("Pause"));
+    EXPECT_EQ(timeScale(), 0.0f);
+    rt.notifyApplicationPause(false);  // coming back leaves the choice to the player
+    EXPECT_TRUE(shown("Pause"));
+    controller().Resume();
+
+    // Over the fail window a pause window would let Resume run the world under it.
+    controller().failwind();
+    rt.notifyApplicationPause(true);
+    EXPECT_FALSE(shown("Pause"));
+    EXPECT_TRUE(shown("Fail"));
+}
+
+TEST_F(MissionWindows, RateWindowOpensTheStorePage) {
+    std::vector<std::string> opened;
+    dw::LinkOpener::setLauncher([&](const std::vector<std::string>& argv) {
+        opened.push_back(argv.back());
+        return true;
+    });
+    gameplay& g = startMission();
+    g.rateWindow();
+    dw::LinkOpener::setLauncher({});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], g.storeLink);
+}
+
+}  // namespace
