@@ -66,6 +66,8 @@ void GuiContext::beginFrame() {
     ImGuiIO& io = ImGui::GetIO();
     const Screen& screen = runtime_.service<Screen>();
     io.DisplaySize = ImVec2(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+    // ImGui's own windows (the inspector) keep their size in window points on a high-DPI screen.
+    io.FontGlobalScale = screen.pixelScale();
     float dt = runtime_.time().unscaledDeltaTime();
     io.DeltaTime = dt > 0.0f ? dt : 1.0f / 60.0f;  // ImGui refuses a zero frame time
     ImGui::NewFrame();
