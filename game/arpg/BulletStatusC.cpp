@@ -1,5 +1,8 @@
 #include "game/arpg/BulletStatusC.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
@@ -8,14 +11,12 @@
 #include "game/arpg/EnemyHealthDisplayC.h"
 #include "game/common/Tags.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace {
 
 // Damage is formed in 64 bits, so extreme attack values cannot wrap around.
 int saturate(long long v) {
-    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -27,15 +28,21 @@ void BulletStatusC::Setting(int str, int mag, std::string tag, dw::SceneObject* 
     dw::Random& rng = random();
     const int r = rng.range(damage, damageMax);
     const int p = rng.range(saturate(100LL - variance), saturate(100LL + variance));
-    totalDamage = saturate((static_cast<long long>(playerAttack) + r) * p / 100);  // fraction dropped
+    totalDamage =
+        saturate((static_cast<long long>(playerAttack) + r) * p / 100);  // fraction dropped
 }
 
-void BulletStatusC::start() { variance = std::clamp(variance, 1, 100); }
+void BulletStatusC::start() {
+    variance = std::clamp(variance, 1, 100);
+}
 
-void BulletStatusC::onTriggerEnter(dw::Collider& other) { hit(other.object()); }
+void BulletStatusC::onTriggerEnter(dw::Collider& other) {
+    hit(other.object());
+}
 
 bool BulletStatusC::canHit(std::string_view shooterSide, std::string_view targetTag) {
-    if (shooterSide == tags::kPlayer) return targetTag == tags::kEnemy || targetTag == tags::kInnocent;
+    if (shooterSide == tags::kPlayer)
+        return targetTag == tags::kEnemy || targetTag == tags::kInnocent;
     if (shooterSide == tags::kAlly) return targetTag == tags::kInnocent;
     if (shooterSide == tags::kEnemy) return targetTag == tags::kPlayer || targetTag == tags::kAlly;
     return false;
@@ -56,7 +63,8 @@ bool BulletStatusC::hit(dw::SceneObject& target) {
                                   : receiver->OnDamage(totalDamage, static_cast<int>(element));
 
     if (popup) {
-        if (dw::SceneObject* shown = rt.instantiate(popup, targetPosition, target.transform().rotation())) {
+        if (dw::SceneObject* shown =
+                rt.instantiate(popup, targetPosition, target.transform().rotation())) {
             if (auto* text = shown->getComponentInChildren<DamagePopupC>()) text->damage = dealt;
         }
     }
@@ -80,7 +88,8 @@ bool BulletStatusC::hit(dw::SceneObject& target) {
     return true;
 }
 
-DW_ENUM(BulletStatusC::AtkType, {{"Physic", BulletStatusC::AtkType::Physic}, {"Magic", BulletStatusC::AtkType::Magic}});
+DW_ENUM(BulletStatusC::AtkType,
+        {{"Physic", BulletStatusC::AtkType::Physic}, {"Magic", BulletStatusC::AtkType::Magic}});
 DW_ENUM(BulletStatusC::Element, {{"Normal", BulletStatusC::Element::Normal},
                                  {"Fire", BulletStatusC::Element::Fire},
                                  {"Ice", BulletStatusC::Element::Ice},

@@ -4,13 +4,13 @@
 // hit, through their status's damage operations, shows the damage dealt as a pop-up, and is
 // removed unless it penetrates.
 
+#include <string>
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-
-#include <string>
-#include <string_view>
 
 namespace dw {
 class SceneObject;

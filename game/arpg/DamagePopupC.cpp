@@ -19,7 +19,8 @@ void DamagePopupC::start() {
 }
 
 void DamagePopupC::update() {
-    transform().setPosition(transform().position() + dw::Vec3(0.0f, riseSpeed * time().deltaTime(), 0.0f));
+    transform().setPosition(transform().position() +
+                            dw::Vec3(0.0f, riseSpeed * time().deltaTime(), 0.0f));
 }
 
 void DamagePopupC::onGui(dw::Gui& gui) {

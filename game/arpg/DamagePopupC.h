@@ -3,10 +3,10 @@
 // "Evaded", or any short note such as "Exp 10"). It rises for a moment, then removes itself.
 // The text is drawn in the GUI pass at the point's place on the main camera's screen.
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/gui/GuiStyle.h"
-
-#include <string>
 
 class DamagePopupC : public dw::Component {
 public:

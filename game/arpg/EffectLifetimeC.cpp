@@ -1,9 +1,9 @@
 #include "game/arpg/EffectLifetimeC.h"
 
+#include <algorithm>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
-
-#include <algorithm>
 
 void EffectLifetimeC::start() {
     startScale_ = transform().localScale().x;

@@ -3,12 +3,12 @@
 // at the top centre of the screen in the GUI pass for a few seconds after each hit. A player's or
 // an ally's blow hands it the target (BulletStatusC); the bar reads the target's health live.
 
+#include <memory>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/gui/GuiStyle.h"
-
-#include <memory>
-#include <string>
 
 namespace dw {
 class SceneObject;

@@ -9,7 +9,8 @@
 
 void AbnormalStatAttackC::takeShooterTag() {
     tookShooterTag_ = true;
-    if (const BulletStatusC* bullet = getComponent<BulletStatusC>()) shooterTag = bullet->shooterTag;
+    if (const BulletStatusC* bullet = getComponent<BulletStatusC>())
+        shooterTag = bullet->shooterTag;
 }
 
 void AbnormalStatAttackC::start() {

@@ -3,9 +3,9 @@
 // opponents its trigger volume touches, by chance, through their status's ApplyAbnormalStat.
 // It sits beside the blow's BulletStatusC, whose side it takes.
 
-#include "engine/core/Component.h"
-
 #include <string>
+
+#include "engine/core/Component.h"
 
 namespace dw {
 class SceneObject;

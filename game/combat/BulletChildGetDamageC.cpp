@@ -13,4 +13,6 @@ void BulletChildGetDamageC::start() {
     to->shooterTag = from->shooterTag;
 }
 
-DW_COMPONENT(BulletChildGetDamageC) { c.field("master", &BulletChildGetDamageC::master); }
+DW_COMPONENT(BulletChildGetDamageC) {
+    c.field("master", &BulletChildGetDamageC::master);
+}

@@ -2,11 +2,11 @@
 // BulletShotC: flies a blow straight ahead at a fixed speed, removes it after a fixed time, and
 // stops it at walls. The damage itself is the business of the blow's BulletStatusC.
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
-
-#include <string>
 
 class BulletShotC : public dw::Component {
 public:

@@ -3,7 +3,9 @@
 #include "game/combat/StatusC.h"
 #include "game/common/StaticsReset.h"
 
-void resetCombatStatics() { StatusC::Power = false; }
+void resetCombatStatics() {
+    StatusC::Power = false;
+}
 
 namespace {
 const StaticsResetRegistrar kReset("combat", &resetCombatStatics);

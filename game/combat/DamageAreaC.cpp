@@ -11,4 +11,6 @@ void DamageAreaC::onTriggerEnter(dw::Collider& other) {
     if (StatusC* status = target.getComponentInParent<StatusC>()) status->OnDamage(damage, 0);
 }
 
-DW_COMPONENT(DamageAreaC) { c.field("damage", &DamageAreaC::damage); }
+DW_COMPONENT(DamageAreaC) {
+    c.field("damage", &DamageAreaC::damage);
+}

@@ -11,4 +11,6 @@ void GainEXPC::start() {
     if (StatusC* status = player->getComponent<StatusC>()) status->gainEXP(expGain);
 }
 
-DW_COMPONENT(GainEXPC) { c.field("expGain", &GainEXPC::expGain).field("player", &GainEXPC::player); }
+DW_COMPONENT(GainEXPC) {
+    c.field("expGain", &GainEXPC::expGain).field("player", &GainEXPC::player);
+}

@@ -1,5 +1,9 @@
 #include "game/combat/HealthBarC.h"
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/gui/Gui.h"
@@ -7,21 +11,21 @@
 #include "game/combat/StatusC.h"
 #include "game/common/Tags.h"
 
-#include <cmath>
-#include <limits>
-#include <string>
-
 namespace {
 
 // value x 100 / limit as a percentage; a limit of 0 or less gives an empty bar, not a NaN or
 // infinite width.
-float percentOf(float value, float limit) { return limit > 0.0f ? value * 100.0f / limit : 0.0f; }
+float percentOf(float value, float limit) {
+    return limit > 0.0f ? value * 100.0f / limit : 0.0f;
+}
 
 // The whole part of a float, held within int (a bar far past its limit stays drawable).
 int wholePart(float v) {
     if (!std::isfinite(v)) return 0;
-    if (v >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (v <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (v >= static_cast<float>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= static_cast<float>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
     return static_cast<int>(v);
 }
 
@@ -43,10 +47,12 @@ void HealthBarC::onGui(dw::Gui& gui) {
     const StatusC* s = player->getComponent<StatusC>();
     if (!s) return;
 
-    const float hpWidth = barMultiply * percentOf(static_cast<float>(s->health), static_cast<float>(s->maxHealth));
+    const float hpWidth =
+        barMultiply * percentOf(static_cast<float>(s->health), static_cast<float>(s->maxHealth));
     const int manaLimit = s->maxMana;
     const int mpWidth = wholePart(manaMultiply * percentOf(s->mana, static_cast<float>(manaLimit)));
-    const float expWidth = barMultiply * percentOf(static_cast<float>(s->exp), static_cast<float>(s->maxExp));
+    const float expWidth =
+        barMultiply * percentOf(static_cast<float>(s->exp), static_cast<float>(s->maxExp));
     const float bar = static_cast<float>(barHeight);
 
     gui.drawTexture({maxHpBarPosition.x, maxHpBarPosition.y, static_cast<float>(maxHpBarWidth),
@@ -54,8 +60,10 @@ void HealthBarC::onGui(dw::Gui& gui) {
                     maxHpBar);
     gui.drawTexture({hpBarPosition.x, hpBarPosition.y, hpWidth, bar}, hpBar);
     gui.drawTexture({mpBarPosition.x, mpBarPosition.y, static_cast<float>(mpWidth), bar}, mpBar);
-    gui.drawTexture({expBarPosition.x, expBarPosition.y, expWidth, static_cast<float>(expBarHeight)}, expBar);
-    gui.label({levelPosition.x, levelPosition.y, 50.0f, 50.0f}, std::to_string(s->level), textStyle);
+    gui.drawTexture(
+        {expBarPosition.x, expBarPosition.y, expWidth, static_cast<float>(expBarHeight)}, expBar);
+    gui.label({levelPosition.x, levelPosition.y, 50.0f, 50.0f}, std::to_string(s->level),
+              textStyle);
     gui.label({hpBarPosition.x, hpBarPosition.y, hptext, bar},
               std::to_string(s->health) + "/" + std::to_string(s->maxHealth), hpTextStyle);
     gui.label({mpBarPosition.x, mpBarPosition.y, hptext, bar},

@@ -4,12 +4,12 @@
 // player's status every time it draws and keeps no game state of its own. Positions and sizes
 // are screen pixels from the top-left and do not scale with the screen.
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/gui/GuiStyle.h"
-
-#include <memory>
 
 namespace dw {
 class SceneObject;

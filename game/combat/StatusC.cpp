@@ -1,15 +1,15 @@
 #include "game/combat/StatusC.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/animation/Animation.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/common/Tags.h"
 #include "game/mission/gameplay.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 bool StatusC::Power = false;
 
@@ -20,7 +20,9 @@ constexpr long long kIntMin = std::numeric_limits<int>::min();
 
 // Statistics are 32-bit; sums and products are formed in 64 bits and brought back here, so a
 // scene with extreme values saturates instead of wrapping around.
-int saturate(long long v) { return static_cast<int>(std::clamp(v, kIntMin, kIntMax)); }
+int saturate(long long v) {
+    return static_cast<int>(std::clamp(v, kIntMin, kIntMax));
+}
 
 constexpr float kPoisonTickSeconds = 0.7f;
 constexpr int kPoisonPercentPerTick = 2;
@@ -35,8 +37,9 @@ int StatusC::damageThroughElement(long long raw, int element) const {
         effective = elementEffective[static_cast<std::size_t>(element)].effective;
     } else {
         // A scene error; the hit still lands, at the neutral multiplier.
-        dw::Log::error("StatusC on {}: no entry {} in elementEffective ({} entries); hit taken as neutral",
-                       object().name(), element, elementEffective.size());
+        dw::Log::error(
+            "StatusC on {}: no entry {} in elementEffective ({} entries); hit taken as neutral",
+            object().name(), element, elementEffective.size());
     }
     const long long product = std::clamp(raw, kIntMin, kIntMax) * effective;
     if (product < 100) return 1;
@@ -78,7 +81,8 @@ std::string StatusC::OnMagicDamage(int amount, int element) {
 // --- Healing, experience, derived values ---------------------------------------------------------
 
 void StatusC::Heal(int hp, int mp) {
-    health = saturate(std::min(static_cast<long long>(health) + hp, static_cast<long long>(maxHealth)));
+    health =
+        saturate(std::min(static_cast<long long>(health) + hp, static_cast<long long>(maxHealth)));
     mana = std::min(mana + static_cast<float>(mp), static_cast<float>(maxMana));
 }
 
@@ -119,8 +123,10 @@ void StatusC::CalculateStatus() {
     addAtk = saturate(static_cast<long long>(atk) + buffAtk + weaponAtk);
     addMatk = saturate(static_cast<long long>(matk) + buffMatk + weaponMatk);
     // The percentage is applied to the current limit, so every call raises it again.
-    maxHealth = saturate(static_cast<long long>(maxHealth) + static_cast<long long>(maxHealth) * addHPpercent / 100);
-    maxMana = saturate(static_cast<long long>(maxMana) + static_cast<long long>(maxMana) * addMPpercent / 100);
+    maxHealth = saturate(static_cast<long long>(maxHealth) +
+                         static_cast<long long>(maxHealth) * addHPpercent / 100);
+    maxMana = saturate(static_cast<long long>(maxMana) +
+                       static_cast<long long>(maxMana) * addMPpercent / 100);
     if (health >= maxHealth) health = maxHealth;
     if (mana >= static_cast<float>(maxMana)) mana = static_cast<float>(maxMana);
 }
@@ -144,10 +150,20 @@ void StatusC::Death() {
     bool removed = false;
     if (self.compareTag(tags::kEnemy)) {
         switch (self.layer()) {
-            case 8: ++gameplay::mermaid; removed = true; break;
-            case 9: ++gameplay::shark; removed = true; break;
-            case 10: ++gameplay::dolphin; removed = true; break;
-            default: break;
+            case 8:
+                ++gameplay::mermaid;
+                removed = true;
+                break;
+            case 9:
+                ++gameplay::shark;
+                removed = true;
+                break;
+            case 10:
+                ++gameplay::dolphin;
+                removed = true;
+                break;
+            default:
+                break;
         }
     } else if (self.compareTag(tags::kInnocent)) {
         removed = true;
@@ -174,12 +190,14 @@ dw::SceneObject* StatusC::showEffect(const dw::TemplateRef& effect, bool turnWit
     dw::SceneObject* fx = effect->build(rt, &transform());
     if (!fx) {
         scope.cancel();
-        dw::Log::error("StatusC on {}: effect \"{}\" could not be made", object().name(), effect->name());
+        dw::Log::error("StatusC on {}: effect \"{}\" could not be made", object().name(),
+                       effect->name());
         return nullptr;
     }
     // The copy sits at the character; it keeps the template's own rotation unless it is to turn
     // with the character.
-    const dw::Quat rotation = turnWithCharacter ? transform().rotation() : fx->transform().localRotation();
+    const dw::Quat rotation =
+        turnWithCharacter ? transform().rotation() : fx->transform().localRotation();
     fx->transform().setPositionAndRotation(transform().position(), rotation);
     return fx;
 }
@@ -190,11 +208,20 @@ void StatusC::removeEffect(const dw::Ref<dw::SceneObject>& effect) {
 
 void StatusC::ApplyAbnormalStat(int statId, float dur) {
     switch (statId) {
-        case 0: startRoutine(OnPoison(static_cast<int>(std::floor(dur))), "OnPoison"); break;
-        case 1: startRoutine(OnSilence(dur), "OnSilence"); break;
-        case 2: startRoutine(OnStun(dur), "OnStun"); break;
-        case 3: startRoutine(OnWebbedUp(dur), "OnWebbedUp"); break;
-        default: break;
+        case 0:
+            startRoutine(OnPoison(static_cast<int>(std::floor(dur))), "OnPoison");
+            break;
+        case 1:
+            startRoutine(OnSilence(dur), "OnSilence");
+            break;
+        case 2:
+            startRoutine(OnStun(dur), "OnStun");
+            break;
+        case 3:
+            startRoutine(OnWebbedUp(dur), "OnWebbedUp");
+            break;
+        default:
+            break;
     }
 }
 
@@ -202,7 +229,8 @@ dw::Routine StatusC::OnPoison(int ticks) {
     if (poison) co_return;  // a running poison is neither refreshed nor lengthened
     if (!passesResistance(statusResist.poisonResist)) co_return;
     poison = true;
-    const int tickDamage = saturate(static_cast<long long>(maxHealth) * kPoisonPercentPerTick / 100);
+    const int tickDamage =
+        saturate(static_cast<long long>(maxHealth) * kPoisonPercentPerTick / 100);
     while (poison && ticks > 0) {
         dw::Ref<dw::SceneObject> fx = showEffect(poisonEffect, false);
         co_await dw::waitSeconds(kPoisonTickSeconds);
@@ -218,8 +246,10 @@ dw::Routine StatusC::OnPoison(int ticks) {
 void StatusC::playStateClip(const std::shared_ptr<dw::AnimationClip>& clip) {
     if (!clip) return;
     if (useKinetix) {
-        // The state-machine animation driver answers PlayAnim; it sits on the creature or its model.
-        if (!object().sendMessage("PlayAnim", clip->name()) && mainModel && mainModel.get() != &object()) {
+        // The state-machine animation driver answers PlayAnim; it sits on the creature or its
+        // model.
+        if (!object().sendMessage("PlayAnim", clip->name()) && mainModel &&
+            mainModel.get() != &object()) {
             mainModel->sendMessage("PlayAnim", clip->name());
         }
         return;
@@ -240,7 +270,8 @@ void StatusC::stopStateClip(const std::shared_ptr<dw::AnimationClip>& clip) {
 }
 
 dw::Routine StatusC::runTimedState(bool& flag, bool freezes, int resistance, dw::TemplateRef effect,
-                                   bool turnWithCharacter, std::shared_ptr<dw::AnimationClip> clip, float dur) {
+                                   bool turnWithCharacter, std::shared_ptr<dw::AnimationClip> clip,
+                                   float dur) {
     if (flag) co_return;
     if (!passesResistance(resistance)) co_return;
     flag = true;
@@ -256,26 +287,38 @@ dw::Routine StatusC::runTimedState(bool& flag, bool freezes, int resistance, dw:
 }
 
 dw::Routine StatusC::OnSilence(float dur) {
-    co_await runTimedState(silence, false, statusResist.silenceResist, silenceEffect, true, nullptr, dur);
+    co_await runTimedState(silence, false, statusResist.silenceResist, silenceEffect, true, nullptr,
+                           dur);
 }
 
 dw::Routine StatusC::OnStun(float dur) {
-    co_await runTimedState(stun, true, statusResist.stunResist, stunEffect, false, stunAnimation, dur);
+    co_await runTimedState(stun, true, statusResist.stunResist, stunEffect, false, stunAnimation,
+                           dur);
 }
 
 dw::Routine StatusC::OnWebbedUp(float dur) {
-    co_await runTimedState(web, true, statusResist.webResist, webbedUpEffect, true, webbedUpAnimation, dur);
+    co_await runTimedState(web, true, statusResist.webResist, webbedUpEffect, true,
+                           webbedUpAnimation, dur);
 }
 
 // --- Buffs ---------------------------------------------------------------------------------------
 
 void StatusC::ApplyBuff(int statId, float dur, int amount) {
     switch (statId) {
-        case 1: startRoutine(OnBarrier(amount, dur), "OnBarrier"); break;
-        case 2: startRoutine(OnMagicBarrier(amount, dur), "OnMagicBarrier"); break;
-        case 3: startRoutine(OnBrave(amount, dur), "OnBrave"); break;
-        case 4: startRoutine(OnFaith(amount, dur), "OnFaith"); break;
-        default: break;
+        case 1:
+            startRoutine(OnBarrier(amount, dur), "OnBarrier");
+            break;
+        case 2:
+            startRoutine(OnMagicBarrier(amount, dur), "OnMagicBarrier");
+            break;
+        case 3:
+            startRoutine(OnBrave(amount, dur), "OnBrave");
+            break;
+        case 4:
+            startRoutine(OnFaith(amount, dur), "OnFaith");
+            break;
+        default:
+            break;
     }
 }
 
@@ -291,15 +334,24 @@ dw::Routine StatusC::runBuff(bool& flag, int& bonus, int amount, float dur) {
     CalculateStatus();
 }
 
-dw::Routine StatusC::OnBarrier(int amount, float dur) { co_await runBuff(barrier, buffDef, amount, dur); }
-dw::Routine StatusC::OnMagicBarrier(int amount, float dur) { co_await runBuff(mbarrier, buffMdef, amount, dur); }
-dw::Routine StatusC::OnBrave(int amount, float dur) { co_await runBuff(brave, buffAtk, amount, dur); }
-dw::Routine StatusC::OnFaith(int amount, float dur) { co_await runBuff(faith, buffMatk, amount, dur); }
+dw::Routine StatusC::OnBarrier(int amount, float dur) {
+    co_await runBuff(barrier, buffDef, amount, dur);
+}
+dw::Routine StatusC::OnMagicBarrier(int amount, float dur) {
+    co_await runBuff(mbarrier, buffMdef, amount, dur);
+}
+dw::Routine StatusC::OnBrave(int amount, float dur) {
+    co_await runBuff(brave, buffAtk, amount, dur);
+}
+dw::Routine StatusC::OnFaith(int amount, float dur) {
+    co_await runBuff(faith, buffMatk, amount, dur);
+}
 
 // --- Registration --------------------------------------------------------------------------------
 
 DW_RECORD(StatusC::elem) {
-    r.field("elementName", &StatusC::elem::elementName).field("effective", &StatusC::elem::effective);
+    r.field("elementName", &StatusC::elem::elementName)
+        .field("effective", &StatusC::elem::effective);
 }
 
 DW_RECORD(StatusC::resist) {

@@ -5,16 +5,16 @@
 // health loss here, and a character whose health runs out dies here, which feeds the mission
 // tallies and replaces it by its death body.
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "game/arpg/DamageReceiver.h"
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace dw {
 class SceneObject;
@@ -145,6 +145,7 @@ private:
     void playStateClip(const std::shared_ptr<dw::AnimationClip>& clip);
     void stopStateClip(const std::shared_ptr<dw::AnimationClip>& clip);
     dw::Routine runTimedState(bool& flag, bool freezes, int resistance, dw::TemplateRef effect,
-                              bool turnWithCharacter, std::shared_ptr<dw::AnimationClip> clip, float dur);
+                              bool turnWithCharacter, std::shared_ptr<dw::AnimationClip> clip,
+                              float dur);
     dw::Routine runBuff(bool& flag, int& bonus, int amount, float dur);
 };

@@ -22,5 +22,7 @@ public:
 };
 
 struct StaticsResetRegistrar {
-    StaticsResetRegistrar(const char* subsystem, StaticsReset::Fn fn) { StaticsReset::add(subsystem, fn); }
+    StaticsResetRegistrar(const char* subsystem, StaticsReset::Fn fn) {
+        StaticsReset::add(subsystem, fn);
+    }
 };

@@ -1,16 +1,6 @@
 // The damage a blow carries: drawing it in Setting, and hitting the right targets by side.
 
-#include "engine/core/Log.h"
-#include "engine/core/Messages.h"
-#include "engine/core/Runtime.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "game/arpg/BulletStatusC.h"
-#include "game/arpg/DamagePopupC.h"
-#include "game/arpg/EnemyHealthDisplayC.h"
-#include "game/combat/CombatStatics.h"
-#include "game/combat/StatusC.h"
-#include "game/mission/gameplay.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +8,17 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/arpg/DamagePopupC.h"
+#include "game/arpg/EnemyHealthDisplayC.h"
+#include "game/combat/CombatStatics.h"
+#include "game/combat/StatusC.h"
+#include "game/mission/gameplay.h"
 
 namespace {
 
@@ -92,9 +93,9 @@ TEST_F(Blow, SettingFormulaInWholeNumbers) {
         int attack, damage, damageMax, variance, expected;
     };
     const std::vector<Case> cases = {
-        {30, 10, 10, 0, 40},     // a single value and no spread
+        {30, 10, 10, 0, 40},  // a single value and no spread
         {0, 7, 7, 0, 7},
-        {-50, 10, 10, 0, -40},   // a negative attack is carried as it is
+        {-50, 10, 10, 0, -40},  // a negative attack is carried as it is
         {std::numeric_limits<int>::max(), 10, 10, 0, std::numeric_limits<int>::max()},  // saturates
     };
     for (const Case& c : cases) {
@@ -135,10 +136,10 @@ TEST_F(Blow, HitsOnlyTheTargetsOfItsSide) {
         bool hits;
     };
     const std::vector<Case> cases = {
-        {"Player", "Enemy", true},    {"Player", "innocent", true}, {"Player", "Player", false},
-        {"Player", "Ally", false},    {"Ally", "innocent", true},   {"Ally", "Enemy", false},
-        {"Ally", "Player", false},    {"Enemy", "Player", true},    {"Enemy", "Ally", true},
-        {"Enemy", "Enemy", false},    {"Enemy", "innocent", false}, {"Untagged", "Enemy", false},
+        {"Player", "Enemy", true}, {"Player", "innocent", true}, {"Player", "Player", false},
+        {"Player", "Ally", false}, {"Ally", "innocent", true},   {"Ally", "Enemy", false},
+        {"Ally", "Player", false}, {"Enemy", "Player", true},    {"Enemy", "Ally", true},
+        {"Enemy", "Enemy", false}, {"Enemy", "innocent", false}, {"Untagged", "Enemy", false},
         {"Player", "Wall", false},
     };
     for (const Case& c : cases) {
@@ -149,7 +150,8 @@ TEST_F(Blow, HitsOnlyTheTargetsOfItsSide) {
         b.totalDamage = 25;
         EXPECT_EQ(b.hit(target.object()), c.hits);
         EXPECT_EQ(target.health, c.hits ? 975 : 1000);
-        EXPECT_EQ(b.object().isDestroying(), c.hits) << "a blow that does not penetrate goes with its hit";
+        EXPECT_EQ(b.object().isDestroying(), c.hits)
+            << "a blow that does not penetrate goes with its hit";
     }
 }
 
@@ -171,7 +173,8 @@ TEST_F(Blow, PhysicalAndMagicBlowsUseTheirOwnDefence) {
 }
 
 TEST_F(Blow, ShowsTheDamageDealtAsAPopUp) {
-    auto popup = dw::makeRecipe("DamagePopup", [](dw::SceneObject& o) { o.addComponent<DamagePopupC>(); });
+    auto popup =
+        dw::makeRecipe("DamagePopup", [](dw::SceneObject& o) { o.addComponent<DamagePopupC>(); });
     StatusC& target = character("shark", "Enemy", {4, 0, 3});
     target.def = 5;
     BulletStatusC& b = blow();

@@ -1,11 +1,12 @@
 // The floating damage text: it rises, removes itself, and is drawn where the main camera sees it.
 
-#include "engine/core/Runtime.h"
-#include "engine/gui/GuiPass.h"
-#include "engine/render/Camera.h"
 #include "game/arpg/DamagePopupC.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/gui/GuiPass.h"
+#include "engine/render/Camera.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
 // The health bar of the last character a shooter hit.
 
-#include "engine/core/Runtime.h"
-#include "engine/gui/GuiPass.h"
-#include "engine/render/Texture2D.h"
 #include "game/arpg/EnemyHealthDisplayC.h"
-#include "game/combat/StatusC.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "engine/core/Runtime.h"
+#include "engine/gui/GuiPass.h"
+#include "engine/render/Texture2D.h"
+#include "game/combat/StatusC.h"
 
 namespace {
 

@@ -1,22 +1,22 @@
 // The shipped templates of blows, pop-ups and effects load without errors and carry the parts
 // the game relies on.
 
-#include "engine/content/ContentLibrary.h"
-#include "engine/content/FileTemplate.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "game/arpg/DamagePopupC.h"
-#include "game/arpg/EffectLifetimeC.h"
-#include "game/arpg/BulletStatusC.h"
-#include "game/combat/AbnormalStatAttackC.h"
-#include "game/combat/BulletShotC.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/FileTemplate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/arpg/BulletStatusC.h"
+#include "game/arpg/DamagePopupC.h"
+#include "game/arpg/EffectLifetimeC.h"
+#include "game/combat/AbnormalStatAttackC.h"
+#include "game/combat/BulletShotC.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ protected:
         EXPECT_NE(t, nullptr) << name << ": " << why;
         if (!t) return nullptr;
         if (auto* file = dynamic_cast<const dw::FileTemplate*>(t.get())) {
-            for (const auto& e : file->description().errors) ADD_FAILURE() << name << ": " << e.message;
+            for (const auto& e : file->description().errors)
+                ADD_FAILURE() << name << ": " << e.message;
         }
         return rt.instantiate(t, {1, 2, 3}, dw::kIdentity);
     }
@@ -78,7 +79,8 @@ TEST_F(ShippedTemplates, BlowsCarryTheirDamageFlightAndEffects) {
     dw::SceneObject* spit = make("PoisonSpit");
     ASSERT_NE(spit, nullptr);
     ASSERT_NE(spit->getComponent<AbnormalStatAttackC>(), nullptr);
-    EXPECT_EQ(spit->getComponent<AbnormalStatAttackC>()->inflictStatus, AbnormalStatAttackC::AbStat::Poison);
+    EXPECT_EQ(spit->getComponent<AbnormalStatAttackC>()->inflictStatus,
+              AbnormalStatAttackC::AbStat::Poison);
     EXPECT_EQ(spit->getComponent<BulletStatusC>()->AttackType, BulletStatusC::AtkType::Magic);
     EXPECT_TRUE(make("EnemyBite")->getComponent<BulletStatusC>()->flinch);
 }

@@ -1,15 +1,16 @@
 // A blow that inflicts an abnormal state: its chance, its side and the target's resistance.
 
-#include "CombatScene.h"
-
-#include "game/arpg/BulletStatusC.h"
 #include "game/combat/AbnormalStatAttackC.h"
+
+#include "CombatScene.h"
+#include "game/arpg/BulletStatusC.h"
 
 namespace {
 
 class AbnormalAttack : public CombatScene {
 protected:
-    AbnormalStatAttackC& attack(int chance, AbnormalStatAttackC::AbStat state, float duration = 2.0f) {
+    AbnormalStatAttackC& attack(int chance, AbnormalStatAttackC::AbStat state,
+                                float duration = 2.0f) {
         dw::SceneObject& o = rt.createObject("spit");
         o.addComponent<BulletStatusC>();
         auto& a = o.addComponent<AbnormalStatAttackC>();
@@ -25,7 +26,8 @@ TEST_F(AbnormalAttack, ChanceDecidesBeforeTheTargetsResistance) {
         int chance;
         int minHits, maxHits;  // of 200
     };
-    const std::vector<Case> cases = {{0, 0, 0}, {-5, 0, 0}, {100, 200, 200}, {250, 200, 200}, {30, 40, 80}};
+    const std::vector<Case> cases = {
+        {0, 0, 0}, {-5, 0, 0}, {100, 200, 200}, {250, 200, 200}, {30, 40, 80}};
     rt.random().seed(3);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "chance " << c.chance);

@@ -1,9 +1,9 @@
 // A secondary piece of a blow copies the damage and side of its master once, when it starts.
 
-#include "CombatScene.h"
-
-#include "game/arpg/BulletStatusC.h"
 #include "game/combat/BulletChildGetDamageC.h"
+
+#include "CombatScene.h"
+#include "game/arpg/BulletStatusC.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // A blow's flight: straight along its launch direction, gone after its time, stopped by walls.
 
-#include "CombatScene.h"
+#include "game/combat/BulletShotC.h"
 
+#include "CombatScene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/arpg/BulletStatusC.h"
-#include "game/combat/BulletShotC.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ protected:
 TEST_F(Flight, FliesAlongItsLaunchDirectionAtItsSpeed) {
     dw::SceneObject* blow = launch({0, 1, 0}, {0, 90, 0});
     ASSERT_NE(blow, nullptr);
-    EXPECT_TRUE(blow->getComponent<dw::Rigidbody>()->isKinematic) << "physics must not move the blow";
+    EXPECT_TRUE(blow->getComponent<dw::Rigidbody>()->isKinematic)
+        << "physics must not move the blow";
     advance(0.5f);
     const dw::Vec3 p = blow->transform().position();
     EXPECT_NEAR(p.x, 10.0f, 1e-3f);
@@ -53,7 +54,8 @@ TEST_F(Flight, KeepsItsCourseWhateverTheCreatureDoesAfterwards) {
     dw::SceneObject& attackPoint = rt.createObject("AttackPoint", &creature.transform());
     attackPoint.transform().setLocalPosition({0, 0, 1});
     creature.transform().setEulerAngles({0, -90, 0});
-    dw::SceneObject* blow = launch(attackPoint.transform().position(), attackPoint.transform().eulerAngles());
+    dw::SceneObject* blow =
+        launch(attackPoint.transform().position(), attackPoint.transform().eulerAngles());
     creature.transform().setEulerAngles({0, 90, 0});
     advance(0.25f);
     EXPECT_NEAR(blow->transform().position().x, -1.0f - 5.0f, 1e-3f);

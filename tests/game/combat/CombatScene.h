@@ -2,16 +2,16 @@
 // A tiny scene for the combat tests: a runtime stepped at 1/32 s frames (exact in binary, so
 // waits land on known frames), the game's statics reset, and characters made on demand.
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/combat/CombatStatics.h"
 #include "game/combat/StatusC.h"
 #include "game/mission/gameplay.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
 
 class CombatScene : public testing::Test {
 protected:

@@ -1,10 +1,9 @@
 // The combat statics go back to their start values, alone or with every subsystem's.
 
-#include "CombatScene.h"
-
-#include "game/common/StaticsReset.h"
-
 #include <algorithm>
+
+#include "CombatScene.h"
+#include "game/common/StaticsReset.h"
 
 namespace {
 

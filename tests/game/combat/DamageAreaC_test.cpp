@@ -1,10 +1,10 @@
 // Hazard volumes: the player is hurt once per entry; nobody else is.
 
-#include "CombatScene.h"
+#include "game/combat/DamageAreaC.h"
 
+#include "CombatScene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/combat/DamageAreaC.h"
 
 namespace {
 

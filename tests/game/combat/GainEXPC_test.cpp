@@ -1,8 +1,8 @@
 // Experience granted once when the component starts.
 
-#include "CombatScene.h"
-
 #include "game/combat/GainEXPC.h"
+
+#include "CombatScene.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The player's status panel: the rectangles and texts recorded in the GUI pass.
 
-#include "CombatScene.h"
-
-#include "engine/gui/GuiPass.h"
-#include "engine/render/Texture2D.h"
 #include "game/combat/HealthBarC.h"
 
 #include <memory>
 #include <vector>
+
+#include "CombatScene.h"
+#include "engine/gui/GuiPass.h"
+#include "engine/render/Texture2D.h"
 
 namespace {
 
@@ -96,7 +96,8 @@ TEST_F(HealthBar, BarsFollowTheStatusAndAreNotClamped) {
     s.health = 1;
     s.maxHealth = 3;
     cmds = drawn();
-    EXPECT_NEAR(cmds[1].rect.width, 1.6f * 100.0f / 3.0f, 1e-3f) << "the health bar keeps fractions of a pixel";
+    EXPECT_NEAR(cmds[1].rect.width, 1.6f * 100.0f / 3.0f, 1e-3f)
+        << "the health bar keeps fractions of a pixel";
 }
 
 TEST_F(HealthBar, ZeroLimitsDrawEmptyBarsInsteadOfInfiniteOnes) {

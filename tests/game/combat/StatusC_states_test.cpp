@@ -1,15 +1,14 @@
 // Abnormal states (poison, silence, stun, web) and timed buffs of the character status: the
 // resistance rolls, timings in game time, effects and clips, no stacking, and the bonuses.
 
-#include "CombatScene.h"
-
-#include "engine/animation/Animation.h"
-#include "engine/core/Messages.h"
-#include "engine/core/Template.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "CombatScene.h"
+#include "engine/animation/Animation.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Template.h"
 
 namespace {
 
@@ -90,7 +89,8 @@ TEST_F(States, PoisonShowsItsEffectWhileItLasts) {
     s.ApplyAbnormalStat(0, 2.0f);
     EXPECT_EQ(countChildrenNamed(s.object(), "PoisonCloud"), 1);
     advance(0.75f);
-    EXPECT_EQ(countChildrenNamed(s.object(), "PoisonCloud"), 1) << "the next tick's effect replaces the first";
+    EXPECT_EQ(countChildrenNamed(s.object(), "PoisonCloud"), 1)
+        << "the next tick's effect replaces the first";
     advance(1.0f);
     frames(1);
     EXPECT_EQ(countChildrenNamed(s.object(), "PoisonCloud"), 0);
@@ -102,7 +102,8 @@ TEST_F(States, ResistanceRolls) {
         int minPasses, maxPasses;  // of 200 tries
     };
     const std::vector<RollCase> cases = {
-        {0, 200, 200}, {1, 200, 200}, {50, 80, 124}, {99, 0, 10}, {100, 0, 0}, {250, 0, 0}, {-40, 200, 200},
+        {0, 200, 200}, {1, 200, 200}, {50, 80, 124},   {99, 0, 10},
+        {100, 0, 0},   {250, 0, 0},   {-40, 200, 200},
     };
     rt.random().seed(7);
     for (const RollCase& c : cases) {
@@ -188,7 +189,9 @@ TEST_F(States, EffectsSitOnTheCharacterTurnedAsTheStateWants) {
     s.transform().setPosition({2, 0, 7});
     s.transform().setEulerAngles({0, 45, 0});
     auto tilted = [](const char* name) {
-        return dw::makeRecipe(name, [](dw::SceneObject& o) { o.transform().setLocalEulerAngles({90, 0, 0}); });
+        return dw::makeRecipe(name, [](dw::SceneObject& o) {
+            o.transform().setLocalEulerAngles({90, 0, 0});
+        });
     };
     s.stunEffect = tilted("Stars");
     s.silenceEffect = tilted("Hush");
@@ -206,7 +209,8 @@ TEST_F(States, EffectsSitOnTheCharacterTurnedAsTheStateWants) {
         << "silence turns with the character";
 
     s.transform().setEulerAngles({0, 135, 0});
-    EXPECT_LT(glm::length(stars->position() - dw::Vec3(2, 0, 7)), 1e-4f) << "the effect follows the character";
+    EXPECT_LT(glm::length(stars->position() - dw::Vec3(2, 0, 7)), 1e-4f)
+        << "the effect follows the character";
     advance(1.1f);
     frames(1);
     EXPECT_EQ(s.transform().find("Stars"), nullptr);

@@ -1,13 +1,12 @@
 // Character status: damage through defence and elements, the finisher, deaths and the tallies,
 // healing, experience and derived values.
 
-#include "CombatScene.h"
-
-#include "engine/core/Messages.h"
-#include "engine/core/Template.h"
-
 #include <limits>
 #include <vector>
+
+#include "CombatScene.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Template.h"
 
 namespace {
 
@@ -22,22 +21,23 @@ struct HitCase {
 
 TEST_F(Status, PhysicalDamageGoesThroughDefenceAndElement) {
     const std::vector<HitCase> cases = {
-        {10, 15, 0, 0, 100, 1},     // defence above the hit: the minimum of 1
-        {50, 10, 0, 0, 150, 60},    // raw 40, product 6000
-        {50, 49, 0, 0, 100, 1},     // raw 1, product 100
-        {50, 49, 0, 0, 99, 1},      // product 99 is below 100
-        {101, 0, 0, 0, 99, 99},     // 9999 / 100, fraction dropped
-        {50, 10, 5, 5, 100, 30},    // equipment and buff defence add up
+        {10, 15, 0, 0, 100, 1},   // defence above the hit: the minimum of 1
+        {50, 10, 0, 0, 150, 60},  // raw 40, product 6000
+        {50, 49, 0, 0, 100, 1},   // raw 1, product 100
+        {50, 49, 0, 0, 99, 1},    // product 99 is below 100
+        {101, 0, 0, 0, 99, 99},   // 9999 / 100, fraction dropped
+        {50, 10, 5, 5, 100, 30},  // equipment and buff defence add up
         {100, 0, 0, 0, 200, 200},
         {100, 0, 0, 0, 50, 50},
-        {100, 0, 0, 0, 0, 1},       // a multiplier of 0 still leaves 1
-        {-20, 0, 0, 0, 100, 1},     // negative amounts deal 1
-        {std::numeric_limits<int>::max(), 0, 0, 0, 200, std::numeric_limits<int>::max()},  // saturates
+        {100, 0, 0, 0, 0, 1},    // a multiplier of 0 still leaves 1
+        {-20, 0, 0, 0, 100, 1},  // negative amounts deal 1
+        {std::numeric_limits<int>::max(), 0, 0, 0, 200,
+         std::numeric_limits<int>::max()},  // saturates
         {std::numeric_limits<int>::min(), 5, 0, 0, 100, 1},
     };
     for (const HitCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.amount << " vs def " << c.def << "+" << c.addDef << "+" << c.buffDef
-                                        << " at " << c.effective << "%");
+        SCOPED_TRACE(testing::Message() << c.amount << " vs def " << c.def << "+" << c.addDef << "+"
+                                        << c.buffDef << " at " << c.effective << "%");
         StatusC& s = character("target");
         s.maxHealth = s.health = std::numeric_limits<int>::max();
         s.def = c.def;
@@ -146,10 +146,10 @@ struct DeathCase {
 
 TEST_F(Status, DeathRaisesTheTallyOfTagAndLayer) {
     const std::vector<DeathCase> cases = {
-        {"Enemy", 8, 1, 0, 0, true, true},   {"Enemy", 9, 0, 1, 0, true, true},
-        {"Enemy", 10, 0, 0, 1, true, true},  {"innocent", 0, 0, 0, 0, true, true},
+        {"Enemy", 8, 1, 0, 0, true, true},    {"Enemy", 9, 0, 1, 0, true, true},
+        {"Enemy", 10, 0, 0, 1, true, true},   {"innocent", 0, 0, 0, 0, true, true},
         {"innocent", 9, 0, 0, 0, true, true}, {"Enemy", 3, 0, 0, 0, false, false},
-        {"Ally", 9, 0, 0, 0, false, false},  {"Untagged", 8, 0, 0, 0, false, false},
+        {"Ally", 9, 0, 0, 0, false, false},   {"Untagged", 8, 0, 0, 0, false, false},
     };
     auto corpse = dw::makeRecipe("Carcass", [](dw::SceneObject& o) { o.setTag("ragdol"); });
     for (const DeathCase& c : cases) {
@@ -256,7 +256,8 @@ struct SkillWindowSpy : dw::Component {
     std::vector<int> learned;
     void LearnSkillByLevel(int lv) { learned.push_back(lv); }
 };
-const dw::MessageRegistrar<SkillWindowSpy> kLearn("LearnSkillByLevel", &SkillWindowSpy::LearnSkillByLevel);
+const dw::MessageRegistrar<SkillWindowSpy> kLearn("LearnSkillByLevel",
+                                                  &SkillWindowSpy::LearnSkillByLevel);
 
 TEST_F(Status, ExperienceRunsThroughSeveralLevelsAtOnce) {
     StatusC& s = character("whale", "Player", 0);
@@ -272,7 +273,8 @@ TEST_F(Status, ExperienceRunsThroughSeveralLevelsAtOnce) {
     EXPECT_EQ(s.health, 140);
     EXPECT_EQ(s.maxMana, 120);
     EXPECT_FLOAT_EQ(s.mana, 120.0f);
-    EXPECT_EQ(skills.learned, (std::vector<int>{3, 3})) << "one request per level-up, with the level reached";
+    EXPECT_EQ(skills.learned, (std::vector<int>{3, 3}))
+        << "one request per level-up, with the level reached";
 }
 
 TEST_F(Status, ExperienceLimitGrowsByAQuarter) {
