@@ -25,6 +25,14 @@ int saturate(long long v) {
 }
 
 constexpr float kPoisonTickSeconds = 0.7f;
+
+// The tick count of a poison of `dur` seconds: its whole part, with a duration that is no
+// number or beyond int held to the nearest sensible count.
+int poisonTicks(float dur) {
+    if (!(dur >= 1.0f)) return 0;
+    if (dur >= static_cast<float>(kIntMax)) return static_cast<int>(kIntMax);
+    return static_cast<int>(std::floor(dur));
+}
 constexpr int kPoisonPercentPerTick = 2;
 
 }  // namespace
@@ -209,7 +217,7 @@ void StatusC::removeEffect(const dw::Ref<dw::SceneObject>& effect) {
 void StatusC::ApplyAbnormalStat(int statId, float dur) {
     switch (statId) {
         case 0:
-            startRoutine(OnPoison(static_cast<int>(std::floor(dur))), "OnPoison");
+            startRoutine(OnPoison(poisonTicks(dur)), "OnPoison");
             break;
         case 1:
             startRoutine(OnSilence(dur), "OnSilence");

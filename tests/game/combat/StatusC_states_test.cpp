@@ -1,6 +1,7 @@
 // Abnormal states (poison, silence, stun, web) and timed buffs of the character status: the
 // resistance rolls, timings in game time, effects and clips, no stacking, and the bonuses.
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,20 @@ TEST_F(States, PoisonNeverKillsNorLiftsHealth) {
     corpse.ApplyAbnormalStat(0, 3.0f);
     advance(2.5f);
     EXPECT_EQ(corpse.health, 0);
+}
+
+TEST_F(States, PoisonOfNoOrEndlessDurationIsHandled) {
+    StatusC& s = character("shark");
+    s.ApplyAbnormalStat(0, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FALSE(s.poison);
+    s.ApplyAbnormalStat(0, -3.0f);
+    EXPECT_FALSE(s.poison);
+    s.health = 5;
+    s.ApplyAbnormalStat(0, std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(s.poison);
+    advance(10.0f);
+    EXPECT_TRUE(s.poison);
+    EXPECT_EQ(s.health, 1) << "a poison that never ends still never kills";
 }
 
 TEST_F(States, RunningPoisonIsNeitherRefreshedNorLengthened) {
