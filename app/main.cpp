@@ -9,6 +9,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReportSections.h"
+#include "engine/gui/GuiPass.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
@@ -134,6 +135,7 @@ int run(const Options& opt) {
     rt.installService(dw::Settings::openFile(rt, data / dw::Settings::kFileName));
     rt.service<dw::Input>();
     rt.service<dw::EventSystem>();
+    rt.service<dw::GuiPass>();
     addSettingsSection();
     addTextsSection();
 

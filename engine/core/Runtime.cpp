@@ -56,11 +56,22 @@ void Runtime::beginFrame(float dt) {
 }
 
 void Runtime::runPhase(Phase phase) {
-    // Index loop: a handler may add handlers.
-    for (std::size_t i = 0; i < phaseHandlers_.size(); ++i) {
-        if (phaseHandlers_[i].phase != phase || !phaseHandlers_[i].fn) continue;
-        auto fn = phaseHandlers_[i].fn;  // a handler may remove itself
-        fn();
+    // The handlers of the phase as it starts: one added while the phase runs waits for the next
+    // run, and one removed is skipped. The id list is kept per phase, so nothing allocates.
+    std::vector<int>& ids = phaseRunIds_[static_cast<std::size_t>(phase)];
+    ids.clear();
+    for (const PhaseHandler& h : phaseHandlers_) {
+        if (h.phase == phase && h.fn) ids.push_back(h.id);
+    }
+    for (int id : ids) {
+        for (const PhaseHandler& h : phaseHandlers_) {
+            if (h.id != id) continue;
+            if (h.fn) {
+                auto fn = h.fn;  // a handler may add or remove handlers
+                fn();
+            }
+            break;
+        }
     }
 }
 
