@@ -93,7 +93,7 @@ void scriptedPointer(dw::Runtime& rt, dw::ScriptEvent::Kind kind, const std::str
     if (!result) dw::Log::info("Input script: {} on \"{}\" did nothing: {}", what, object, result.reason);
 }
 
-/// The game's scenes from the content folder; the render demo when there are none.
+/// The game's scenes from the content folder; the render demo when it lists none.
 /// Resources kept as files in the content folder (clip files), found by name like the rest.
 void addContentResources(const std::filesystem::path& contentDir) {
     if (std::filesystem::is_directory(contentDir / "clips")) dw::AnimationClipReader::addFolder(contentDir / "clips");
@@ -108,6 +108,7 @@ bool installScenes(dw::Runtime& rt, const std::filesystem::path& contentDir) {
     auto content = dw::ContentLibrary::open(contentDir);
     std::vector<dw::ContentError> errors = content->installSceneList(rt);
     for (const dw::ContentError& e : errors) std::cerr << "deepwake: " << e.text() << "\n";
+    if (errors.empty() && rt.scenes().size() == 0) dw::addDemoScene(rt);
     return errors.empty();
 }
 
