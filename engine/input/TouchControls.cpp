@@ -1,5 +1,6 @@
 #include "engine/input/TouchControls.h"
 
+#include "engine/content/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/TouchButton.h"
 #include "engine/input/TouchPad.h"
@@ -104,6 +105,13 @@ std::shared_ptr<Texture2D> touchDiscTexture() {
     }();
     return texture;
 }
+
+// Scene files that lay out their own controls draw them with the same disc: "touch-disc".
+const bool kDiscResource = [] {
+    Resources::addProvider<Texture2D>(
+        [](std::string_view name) { return name == "touch-disc" ? touchDiscTexture() : nullptr; });
+    return true;
+}();
 
 TemplateRef touchControlsTemplate() {
     static const TemplateRef recipe = makeRecipe("TouchControls", &build);
