@@ -21,6 +21,16 @@ LogStore& store() {
 
 }  // namespace
 
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) out += fmt::format("\\x{:02x}", c);
+        else out += static_cast<char>(c);
+    }
+    return out;
+}
+
 void Log::write(LogLevel level, std::string_view text) {
     LogStore& s = store();
     bool echo;

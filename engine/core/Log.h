@@ -18,6 +18,9 @@ struct LogLine {
     std::string text;
 };
 
+/// Outside text made safe for one log line: control bytes written as \xNN.
+std::string printable(std::string_view text);
+
 class Log {
 public:
     static void write(LogLevel level, std::string_view text);

@@ -29,19 +29,6 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) noex
     return true;
 }
 
-// Shows an outside link in a log line with control bytes written as \xNN, so the line stays one line.
-std::string printable(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) {
-            out += fmt::format("\\x{:02x}", c);
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 bool LinkOpener::isAllowedLink(std::string_view url) noexcept {
