@@ -22,12 +22,13 @@ DW_COMPONENT(CharacterController) {
         .field("skinWidth", &CharacterController::skinWidth);
 }
 
-// A move is three sweeps of the capsule (grown by the skin width): up by the step offset,
-// along the horizontal part of the displacement (sliding along what it meets), then down again
-// by the lift and the downward part. A step attempt that comes down on ground too steep to
-// walk is thrown away and the move is made again without the lift, so steep slopes cannot be
-// climbed one step offset at a time. Contacts are gathered and reported once the move is
-// decided: a thrown-away attempt reports nothing.
+// A move sweeps the capsule (grown by the skin width) up by the rising part of the
+// displacement, along its horizontal part (sliding along what it meets), then down by its
+// falling part. When the horizontal sweep is stopped by something too steep to walk up, the
+// move is tried again lifted by the step offset and brought down again by the lift; that
+// attempt is kept only when it comes down on ground it may stand on, no higher than the step
+// offset, so steep slopes cannot be climbed one step offset at a time. Contacts are gathered
+// and reported once the move is decided: a thrown-away attempt reports nothing.
 namespace {
 
 constexpr float kMinMove = 1e-5f;
@@ -41,7 +42,8 @@ struct Attempt {
     CollisionFlags flags = CollisionFlags::None;
     std::array<ControllerHit, kMaxHits> hits{};
     int hitCount = 0;
-    bool landed = false;  // the down sweep met something
+    bool sideBlocked = false;  // the horizontal sweep met something too steep to walk up
+    bool landed = false;       // the down sweep met something
     bool landedSteep = false;
     Vec3 landingPoint{0.0f};
 };
@@ -72,7 +74,7 @@ public:
     }
 
     // Slides along the horizontal `motion`: walls take away the part of the motion into them,
-    // walkable slopes turn it up along them.
+    // walkable slopes lift it onto them (the horizontal part kept).
     void side(Attempt& a, Vec3 motion) {
         Vec3 remaining = motion;
         Vec3 previousPlane{0.0f};
@@ -91,8 +93,14 @@ public:
             remaining = dir * (len - travel);
             Vec3 plane = hit.normal;
             Vec3 flat{plane.x, 0.0f, plane.z};
-            if (!walkable(plane) && glm::length(flat) > 1e-4f) plane = glm::normalize(flat);
-            remaining -= plane * glm::dot(remaining, plane);
+            if (walkable(plane) && plane.y > 1e-4f) {
+                // Up the slope with the horizontal part kept, as walking up it does.
+                remaining.y -= glm::dot(remaining, plane) / plane.y;
+            } else {
+                if (glm::length(flat) > 1e-4f) plane = glm::normalize(flat);
+                a.sideBlocked = true;
+                remaining -= plane * glm::dot(remaining, plane);
+            }
             if (i > 0 && glm::dot(remaining, previousPlane) < 0.0f) {
                 // In a corner: only the crease between the two surfaces is left.
                 Vec3 crease = glm::cross(previousPlane, plane);
@@ -185,8 +193,8 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
         }
         return flags_;
     }
-    float footOffset = 0.0f;
-    if (!world || !world->prepareController(*this, footOffset)) {
+    PhysicsWorld::ControllerState state;
+    if (!world || !world->prepareController(*this, state)) {
         if (!badInputLogged_) {
             Log::warning("{}: CharacterController is not in the physics world (disabled, inactive or of no size); "
                          "it does not move",
@@ -204,7 +212,7 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
     const Vec3 start = worldCenter();
     Vec3 begin = start;
     // Out of anything that moved into the capsule since the last move.
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3 && state.mayOverlap; ++i) {
         PhysicsWorld::Penetration p;
         if (!world->deepestPenetration(*this, begin, p) || p.depth < 1e-3f) break;
         begin += p.normal * p.depth;
@@ -212,11 +220,16 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
 
     Vec3 horizontal{displacement.x, 0.0f, displacement.z};
     float vertical = displacement.y;
-    Attempt stepped;
     Attempt plain;
-    Attempt* result = &plain;
-    bool tryStep = glm::length(horizontal) > kMinMove && step > 0.0f;
-    if (tryStep) {
+    plain.position = begin;
+    if (vertical > 0.0f) mover.up(plain, vertical, vertical);
+    mover.side(plain, horizontal);
+    if (vertical < 0.0f) mover.down(plain, -vertical);
+    const Attempt* result = &plain;
+    // Only a move stopped by something it may not walk up can be helped by the step offset:
+    // try again lifted by it, then come down.
+    Attempt stepped;
+    if (plain.sideBlocked && step > 0.0f) {
         stepped.position = begin;
         float rise = std::max(vertical, 0.0f);
         float lifted = mover.up(stepped, rise + step, rise);
@@ -225,13 +238,9 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
         mover.down(stepped, lift + std::max(-vertical, 0.0f));
         // Kept unless the lift put it onto something it may not stand on: steep ground, or a
         // ledge higher than the step offset (the rounded foot can catch on one).
-        if (lift <= kMinMove || mover.steppedOnto(stepped, begin.y - footOffset) <= step + 1e-3f) result = &stepped;
-    }
-    if (result == &plain) {
-        plain.position = begin;
-        if (vertical > 0.0f) mover.up(plain, vertical, vertical);
-        mover.side(plain, horizontal);
-        if (vertical < 0.0f) mover.down(plain, -vertical);
+        if (lift > kMinMove && mover.steppedOnto(stepped, begin.y - state.footOffset) <= step + 1e-3f) {
+            result = &stepped;
+        }
     }
 
     Vec3 delta = result->position - start;

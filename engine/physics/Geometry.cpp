@@ -201,7 +201,15 @@ bool overlaps(const Capsule& a, const Capsule& b) {
 }
 
 bool overlaps(const Capsule& c, const Box& box) {
-    return segmentBoxDistanceSq(c.a, c.b, box) <= c.radius * c.radius;
+    const float r2 = c.radius * c.radius;
+    if (c.a == c.b) {  // a sphere: measured in the box's frame, so a point inside is at 0 exactly
+        Vec3 p = toBoxLocal(c.a, box);
+        return lengthSq(p - glm::clamp(p, -box.half, box.half)) <= r2;
+    }
+    // Far from the box's bounding sphere: no need for the edge-by-edge distance.
+    float reach = c.radius + glm::length(box.half);
+    if (lengthSq(box.center - closestPointOnSegment(box.center, c.a, c.b)) > reach * reach) return false;
+    return segmentBoxDistanceSq(c.a, c.b, box) <= r2;
 }
 
 bool overlaps(const Box& a, const Box& b) {
@@ -242,7 +250,9 @@ bool overlaps(const Box& a, const Box& b) {
 }
 
 bool overlaps(const Capsule& c, const Triangle& t) {
-    return segmentTriangleDistanceSq(c.a, c.b, t) <= c.radius * c.radius;
+    const float r2 = c.radius * c.radius;
+    if (c.a == c.b) return lengthSq(c.a - closestPointOnTriangle(c.a, t)) <= r2;  // a sphere
+    return segmentTriangleDistanceSq(c.a, c.b, t) <= r2;
 }
 
 bool overlaps(const Box& box, const Triangle& tri) {

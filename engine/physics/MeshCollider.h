@@ -1,7 +1,7 @@
 #pragma once
 // MeshCollider: a static triangle mesh (sea floor, shore, den) in the object's own space.
-// Triangles block from both sides. A mesh cannot be a trigger, and it is left out of the
-// shape of a dynamic rigid body (kinematic ones may carry it).
+// Triangles block from both sides. A mesh cannot be a trigger, and it is never part of a rigid
+// body's shape: below a rigid body it follows the transform like a static collider.
 
 #include "engine/physics/Collider.h"
 

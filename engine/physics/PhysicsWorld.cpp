@@ -34,12 +34,14 @@
 #include "engine/physics/TriggerTracker.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace dw {
@@ -82,6 +84,19 @@ ChainKeys chainKeys(const Transform& t) {
     return k;
 }
 
+// Key of a body's child collider relative to the body: its centre and the transforms between
+// it and the body. Unchanged while it only rides along with the body.
+std::uint64_t relativeKey(const Transform& t, const Transform& body, Vec3 center) {
+    std::uint32_t bits[3];
+    std::memcpy(bits, &center, sizeof bits);
+    std::uint64_t k = mix((static_cast<std::uint64_t>(bits[0]) << 32) ^ bits[1]) ^ bits[2];
+    for (const Transform* x = &t; x && x != &body; x = x->parent()) {
+        auto p = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(x));
+        k = mix(k ^ p ^ (static_cast<std::uint64_t>(x->version()) << 40));
+    }
+    return k;
+}
+
 bool samePose(Vec3 pa, Quat qa, Vec3 pb, Quat qb) { return pa == pb && qa == qb; }
 
 // [SECTION] Records: colliders and simulation objects ---------------------------------------
@@ -107,7 +122,9 @@ struct ColliderRecord {
     Vec3 scale{1.0f};
     std::uint64_t poseKey = 0;
     std::uint64_t structureKey = 0;
-    std::uint32_t revision = 0;  // bumped on every change of pose or shape
+    std::uint64_t relativeKey = 0;  // body children: place within the body
+    std::uint32_t revision = 0;     // bumped on every change of pose or shape
+    std::uint64_t solidsSeen = ~0ULL;  // controllers: solidsMoved at their last move
     int layer = 0;
     bool trigger = false;
     bool valid = false;
@@ -122,10 +139,12 @@ struct ColliderRecord {
 struct SimObject {
     ObjectKind kind = ObjectKind::Static;
     bool used = false;
+    bool mesh = false;  // a triangle mesh (always a single)
     bool inWorld = false;
-    bool dirty = false;  // pose or children to push before the next step or query
+    bool dirty = false;          // pose or children to push before the next step or query
+    bool childrenDirty = false;  // bodies: a child moved within the body
     std::unique_ptr<btCollisionObject> object;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // bodies only
     std::vector<int> children;  // record slots, in compound child order
     std::vector<int> attached;  // bodies: every record attached to the body (children and triggers)
     Rigidbody* rigidbody = nullptr;
@@ -143,6 +162,7 @@ struct SimObject {
     std::unique_ptr<btSphereShape> placeholder;
     // Controllers: the capsule grown by the skin width, for sweeps.
     std::unique_ptr<btCapsuleShape> sweepShape;
+    std::unique_ptr<btSphereShape> sweepEnd;  // one end of it: what leads a straight rise or fall
     float sweepRadius = -1.0f;
     float sweepCylinder = -1.0f;
 };
@@ -186,18 +206,25 @@ struct PhysicsWorld::Impl {
 
     std::vector<ColliderRecord> records;
     std::vector<std::uint64_t> marks;  // one bit per record: candidates of the running query
+    btNodeStack nodeStack;
     int freeRecords = 0;
     std::uint64_t nextId = 1;
     std::vector<SimObject> objects;
     std::vector<int> freeObjects;
     std::vector<int> dirtyObjects;
     std::vector<int> activeObjects;
+    std::vector<int> meshObjects;  // controller sweeps treat these apart
 
     std::uint32_t layerMasks[32];
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     std::int64_t stepCount = 0;
     float lastDt = Time::kDefaultFixedDeltaTime;
     std::uint64_t syncedStamp = ~0ULL;
+    int addedSinceOptimize = 0;
+    std::uint64_t refits = 0;
+    // Bumped whenever something a controller could end up inside moves, appears or changes:
+    // a controller whose count is unchanged since its last move need not look for overlaps.
+    std::uint64_t solidsMoved = 0;
     bool recordsDirty = true;
     int dispatching = 0;  // trigger events running: no compaction
 
@@ -391,8 +418,15 @@ struct PhysicsWorld::Impl {
         o = SimObject{};
         o.used = true;
         o.kind = kind;
-        o.compound = std::make_unique<btCompoundShape>(false, 1);
+        if (isBody(kind)) o.compound = std::make_unique<btCompoundShape>(false, 4);
         return index;
+    }
+
+    // Our filters replace every use Bullet makes of a proxy's filter group, so the group holds
+    // the record of a single-collider object: queries then go from a tree leaf to the record
+    // without touching the object (-1 for bodies).
+    [[nodiscard]] int proxyTag(const SimObject& o) const {
+        return isBody(o.kind) || o.children.size() != 1 ? -1 : o.children.front();
     }
 
     void addToWorld(int index) {
@@ -400,9 +434,12 @@ struct PhysicsWorld::Impl {
         if (o.inWorld) return;
         btCollisionObject* obj = o.object.get();
         obj->setUserIndex(index);
-        if (auto* body = btRigidBody::upcast(obj)) world.addRigidBody(body);
-        else world.addCollisionObject(obj);
+        int tag = proxyTag(o);
+        if (auto* body = btRigidBody::upcast(obj)) world.addRigidBody(body, tag, -1);
+        else world.addCollisionObject(obj, tag, -1);
         o.inWorld = true;
+        ++addedSinceOptimize;
+        ++solidsMoved;
         activateForStep(index);
     }
 
@@ -417,6 +454,7 @@ struct PhysicsWorld::Impl {
     void freeObject(int index) {
         removeFromWorld(index);
         SimObject& o = objects[static_cast<std::size_t>(index)];
+        if (o.mesh) std::erase(meshObjects, index);
         o = SimObject{};
         freeObjects.push_back(index);
     }
@@ -435,6 +473,14 @@ struct PhysicsWorld::Impl {
         o.object->forceActivationState(ACTIVE_TAG);
     }
 
+    // A moved object's box in the broadphase; its new pairs are found at the next pair update.
+    void refit(btCollisionObject& obj) {
+        world.updateSingleAabb(&obj);
+        ++refits;
+        const SimObject& o = objects[static_cast<std::size_t>(obj.getUserIndex())];
+        if (o.kind != ObjectKind::Trigger && o.kind != ObjectKind::Controller) ++solidsMoved;
+    }
+
     void markDirty(int index) {
         SimObject& o = objects[static_cast<std::size_t>(index)];
         if (o.dirty) return;
@@ -450,13 +496,16 @@ struct PhysicsWorld::Impl {
         o.rigidbody = r.rigidbody;
         o.layer = r.layer;
         o.children.push_back(slot);
-        o.compound->addChildShape(btTransform::getIdentity(), r.btShape.get());
+        // The shape itself, posed by the object's transform: a compound of one would make
+        // Bullet build (and allocate) compound algorithms for every sweep and contact test.
         o.object = std::make_unique<btCollisionObject>();
-        o.object->setCollisionShape(o.compound.get());
+        o.object->setCollisionShape(r.btShape.get());
         int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
         if (kind == ObjectKind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o.object->setCollisionFlags(flags);
         o.object->setWorldTransform(toBt(r.shape.position, r.shape.rotation));
+        o.mesh = r.mesh != nullptr;
+        if (o.mesh) meshObjects.push_back(index);
         r.object = index;
         addToWorld(index);
     }
@@ -465,6 +514,7 @@ struct PhysicsWorld::Impl {
     void rebuildBody(int index) {
         SimObject& o = objects[static_cast<std::size_t>(index)];
         removeFromWorld(index);
+        const Rigidbody& rb = *o.rigidbody;
         o.compound = std::make_unique<btCompoundShape>(false, 4);
         o.children.clear();
         std::sort(o.attached.begin(), o.attached.end());  // slots are in id order
@@ -474,6 +524,7 @@ struct PhysicsWorld::Impl {
             if (r.object != index) continue;
             o.children.push_back(slot);
             o.compound->addChildShape(inverseBody * toBt(r.shape.position, r.shape.rotation), r.btShape.get());
+            r.relativeKey = relativeKey(r.collider->transform(), rb.transform(), r.spec.center);
         }
         if (o.children.empty()) {
             // Bullet needs a shape; this one never pairs with anything (see mayPair).
@@ -519,15 +570,18 @@ struct PhysicsWorld::Impl {
         if (r.rigidbody) objects[static_cast<std::size_t>(r.rigidbody->body_)].attached.push_back(slot);
         if (r.controller) return makeSingle(slot, ObjectKind::Controller);
         if (r.trigger) return makeSingle(slot, ObjectKind::Trigger);
+        if (r.rigidbody && r.mesh) {
+            // Triangles never join a compound: on a body a mesh follows its transform alone.
+            if (objects[static_cast<std::size_t>(r.rigidbody->body_)].kind == ObjectKind::Dynamic) {
+                logProblem(r,
+                           "cannot be part of a dynamic rigid body's shape; it follows the body's transform "
+                           "and the body passes through it",
+                           false);
+            }
+            return makeSingle(slot, ObjectKind::Static);
+        }
         if (r.rigidbody) {
             int body = r.rigidbody->body_;
-            if (r.mesh && objects[static_cast<std::size_t>(body)].kind == ObjectKind::Dynamic) {
-                logProblem(r,
-                           "cannot be part of a dynamic rigid body; it stays where it is placed and the body "
-                           "passes through it",
-                           false);
-                return makeSingle(slot, ObjectKind::Static);
-            }
             r.object = body;
             rebuildBody(body);
             return;
@@ -598,6 +652,8 @@ struct PhysicsWorld::Impl {
             if (!o.used) continue;
             for (int& s : o.children) s = remap[static_cast<std::size_t>(s)];
             for (int& s : o.attached) s = remap[static_cast<std::size_t>(s)];
+            if (btBroadphaseProxy* proxy = o.object ? o.object->getBroadphaseHandle() : nullptr)
+                proxy->m_collisionFilterGroup = proxyTag(o);
         }
     }
 
@@ -613,6 +669,7 @@ struct PhysicsWorld::Impl {
         bool trigger = c.isTrigger && !r.controller && !r.mesh;
         if (!force && keys.pose == r.poseKey && spec == r.spec && layer == r.layer && trigger == r.trigger) return;
 
+        r.solidsSeen = ~0ULL;  // a controller moved or changed from outside looks for overlaps again
         bool structural = force || keys.structure != r.structureKey || trigger != r.trigger || layer != r.layer;
         r.poseKey = keys.pose;
         r.structureKey = keys.structure;
@@ -649,8 +706,21 @@ struct PhysicsWorld::Impl {
         }
         r.valid = true;
         r.loggedProblem.clear();
-        if (r.object < 0) attach(slot);
-        else markDirty(r.object);
+        if (r.object < 0) {
+            attach(slot);
+            return;
+        }
+        SimObject& o = objects[static_cast<std::size_t>(r.object)];
+        if (!isBody(o.kind)) {
+            markDirty(r.object);
+            return;
+        }
+        // A body's child that only rode along with the body needs nothing pushed.
+        std::uint64_t rel = relativeKey(c.transform(), o.rigidbody->transform(), spec.center);
+        if (rel == r.relativeKey) return;
+        r.relativeKey = rel;
+        o.childrenDirty = true;
+        markDirty(r.object);
     }
 
     // Sends changed transforms to Bullet. A full pass (each step) also reads every field; a
@@ -668,6 +738,11 @@ struct PhysicsWorld::Impl {
         pushDirty();
         syncedStamp = Transform::changeStamp();
         recordsDirty = false;
+        // Trees grown one insertion at a time (a scene just built) are rebuilt once.
+        if (addedSinceOptimize > 256 && addedSinceOptimize * 4 > world.getNumCollisionObjects()) {
+            broadphase.optimize();
+            addedSinceOptimize = 0;
+        }
     }
 
     void pushDirty() {
@@ -677,12 +752,13 @@ struct PhysicsWorld::Impl {
             o.dirty = false;
             if (!o.used) continue;
             if (isBody(o.kind)) {
-                pushBodyChildren(index);
+                if (o.childrenDirty) pushBodyChildren(index);
+                o.childrenDirty = false;
             } else {
                 const ColliderRecord& r = records[static_cast<std::size_t>(o.children.front())];
                 o.object->setWorldTransform(toBt(r.shape.position, r.shape.rotation));
             }
-            if (o.inWorld) world.updateSingleAabb(o.object.get());
+            if (o.inWorld) refit(*o.object);
             // A dynamic body is woken only by a teleport or a change of shape (below), never by
             // its own write-back, so that it can fall asleep.
             if (o.kind != ObjectKind::Dynamic) activateForStep(index);
@@ -920,7 +996,7 @@ struct PhysicsWorld::Impl {
             o.poseKey = chainKeys(o.rigidbody->transform()).pose;
             // Bullet last fitted the box before it moved the body: refit it for queries and
             // the trigger pass.
-            world.updateSingleAabb(body);
+            refit(*body);
         }
     }
 
@@ -956,8 +1032,12 @@ struct PhysicsWorld::Impl {
         lastDt = dt;
         world.stepSimulation(dt, 0, dt);
         ++stepCount;
+        std::uint64_t refitsBefore = refits;
         writeBack();
         sync(false);
+        // What moved after the step (bodies' write-back and what rides on them) may have new
+        // pairs for the trigger pass.
+        if (refits != refitsBefore) broadphase.calculateOverlappingPairs(&dispatcher);
         sleepIdleObjects();
         runTriggers();
         compactIfWorthIt();
@@ -1110,13 +1190,18 @@ struct PhysicsWorld::Impl {
     // [SECTION] Impl: queries ----------------------------------------------------------------
 
     // Marks the records of a simulation object as candidates of the running query.
+    void markSlot(int slot, std::size_t& lowWord, std::size_t& highWord) {
+        std::size_t word = static_cast<std::size_t>(slot) >> 6;
+        marks[word] |= 1ULL << (slot & 63);
+        lowWord = std::min(lowWord, word);
+        highWord = std::max(highWord, word + 1);
+    }
     void markObject(int index, std::size_t& lowWord, std::size_t& highWord) {
-        for (int slot : objects[static_cast<std::size_t>(index)].children) {
-            std::size_t word = static_cast<std::size_t>(slot) >> 6;
-            marks[word] |= 1ULL << (slot & 63);
-            lowWord = std::min(lowWord, word);
-            highWord = std::max(highWord, word + 1);
-        }
+        for (int slot : objects[static_cast<std::size_t>(index)].children) markSlot(slot, lowWord, highWord);
+    }
+    void markProxy(const btBroadphaseProxy* proxy, std::size_t& lowWord, std::size_t& highWord) {
+        if (proxy->m_collisionFilterGroup >= 0) return markSlot(proxy->m_collisionFilterGroup, lowWord, highWord);
+        markObject(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex(), lowWord, highWord);
     }
 
     // Calls fn(slot) for every marked record in id order, clearing the marks.
@@ -1153,19 +1238,21 @@ struct PhysicsWorld::Impl {
     }
 
     int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, int layerMask, bool includeTriggers) {
-        struct Collector : btBroadphaseAabbCallback {
+        // The broadphase's own box query builds a node stack per call; this walks both of its
+        // trees with one stack kept for good.
+        struct Collector : btDbvt::ICollide {
             Impl* impl = nullptr;
             std::size_t low = std::numeric_limits<std::size_t>::max();
             std::size_t high = 0;
-            bool process(const btBroadphaseProxy* proxy) override {
-                impl->markObject(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex(), low, high);
-                return true;
+            void Process(const btDbvtNode* leaf) override {
+                impl->markProxy(static_cast<const btBroadphaseProxy*>(leaf->data), low, high);
             }
         };
         sync(false);
         Collector collector;
         collector.impl = this;
-        broadphase.aabbTest(toBt(center - Vec3(radius)), toBt(center + Vec3(radius)), collector);
+        btDbvtVolume volume = btDbvtVolume::FromMM(toBt(center - Vec3(radius)), toBt(center + Vec3(radius)));
+        for (btDbvt& tree : broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, volume, nodeStack, collector);
         forEachMarked(collector.low, collector.high, [&](int slot) {
             const ColliderRecord& r = records[static_cast<std::size_t>(slot)];
             if (queryAccepts(r, layerMask, includeTriggers) && sphereTouches(r, center, radius)) out.push_back(r.collider);
@@ -1209,34 +1296,53 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    // Every accepted record along the ray, through `visit(slot, hit)`; visit returns the new
-    // distance limit (the nearest hit so far for a closest-hit query).
-    template <class Accept, class Visit>
-    void castRay(Vec3 origin, Vec3 dir, float maxDistance, Accept&& accept, Visit&& visit) {
-        struct Collector : btBroadphaseRayCallback {
-            Impl* impl = nullptr;
-            std::size_t low = std::numeric_limits<std::size_t>::max();
-            std::size_t high = 0;
-            bool process(const btBroadphaseProxy* proxy) override {
-                impl->markObject(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex(), low, high);
-                return true;
-            }
-        };
-        Collector collector;
-        collector.impl = this;
-        btVector3 d = toBt(dir);
-        for (int i = 0; i < 3; ++i) {
-            collector.m_rayDirectionInverse[i] = d[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
-            collector.m_signs[i] = collector.m_rayDirectionInverse[i] < 0.0f;
-        }
-        collector.m_lambda_max = maxDistance;
-        broadphase.rayTest(toBt(origin), toBt(origin + dir * maxDistance), collector);
+    // Walks both broadphase trees along a ray: fn(object index, limit) returns the new limit
+    // (the nearest hit so far), which prunes the rest of the walk. Bullet's own ray walk takes
+    // its limit once, so it cannot prune as hits come in.
+    template <class Fn>
+    void walkRay(Vec3 origin, Vec3 dir, float maxDistance, Fn&& fn) {
+        Vec3 inv;
+        for (int i = 0; i < 3; ++i) inv[i] = dir[i] == 0.0f ? 1e30f : 1.0f / dir[i];
         float limit = maxDistance;
-        forEachMarked(collector.low, collector.high, [&](int slot) {
+        auto enters = [&](const btDbvtNode* n) {
+            Vec3 lo = (toDw(n->volume.Mins()) - origin) * inv;
+            Vec3 hi = (toDw(n->volume.Maxs()) - origin) * inv;
+            Vec3 near = glm::min(lo, hi), far = glm::max(lo, hi);
+            float tNear = std::max({near.x, near.y, near.z, 0.0f});
+            float tFar = std::min({far.x, far.y, far.z});
+            return tNear <= tFar && tNear <= limit;
+        };
+        for (btDbvt& tree : broadphase.m_sets) {
+            if (!tree.m_root) continue;
+            nodeStack.resize(0);
+            nodeStack.push_back(tree.m_root);
+            while (nodeStack.size() > 0) {
+                const btDbvtNode* n = nodeStack[nodeStack.size() - 1];
+                nodeStack.pop_back();
+                if (!enters(n)) continue;
+                if (n->isinternal()) {
+                    nodeStack.push_back(n->childs[0]);
+                    nodeStack.push_back(n->childs[1]);
+                    continue;
+                }
+                auto* proxy = static_cast<btBroadphaseProxy*>(n->data);
+                limit = fn(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex(), limit);
+            }
+        }
+    }
+
+    // Every accepted record along the ray, in id order, through visit(slot, hit).
+    template <class Accept, class Visit>
+    void castRayAll(Vec3 origin, Vec3 dir, float maxDistance, Accept&& accept, Visit&& visit) {
+        std::size_t low = std::numeric_limits<std::size_t>::max(), high = 0;
+        walkRay(origin, dir, maxDistance, [&](int index, float limit) {
+            markObject(index, low, high);
+            return limit;
+        });
+        forEachMarked(low, high, [&](int slot) {
             const ColliderRecord& r = records[static_cast<std::size_t>(slot)];
-            if (!accept(r)) return;
             geometry::RayHit hit;
-            if (rayRecord(r, origin, dir, limit, hit)) limit = visit(slot, hit);
+            if (accept(r) && rayRecord(r, origin, dir, maxDistance, hit)) visit(slot, hit);
         });
     }
 
@@ -1251,13 +1357,20 @@ struct PhysicsWorld::Impl {
     bool closestRay(Vec3 origin, Vec3 dir, float maxDistance, RaycastHit& out, Accept&& accept) {
         int bestSlot = -1;
         geometry::RayHit best;
-        // Slots come in id order, so a later hit at the same distance never replaces an earlier one.
-        castRay(origin, dir, maxDistance, accept, [&](int slot, const geometry::RayHit& h) {
-            if (bestSlot < 0 || h.distance < best.distance) {
-                bestSlot = slot;
-                best = h;
+        walkRay(origin, dir, maxDistance, [&](int index, float limit) {
+            for (int slot : objects[static_cast<std::size_t>(index)].children) {
+                const ColliderRecord& r = records[static_cast<std::size_t>(slot)];
+                geometry::RayHit h;
+                if (!accept(r) || !rayRecord(r, origin, dir, limit, h)) continue;
+                // The walk's order is the tree's: equal distances go to the lower id.
+                if (bestSlot < 0 || h.distance < best.distance ||
+                    (h.distance == best.distance && r.id < records[static_cast<std::size_t>(bestSlot)].id)) {
+                    bestSlot = slot;
+                    best = h;
+                    limit = h.distance;
+                }
             }
-            return best.distance;
+            return limit;
         });
         if (bestSlot < 0) return false;
         fillHit(out, origin, dir, best, records[static_cast<std::size_t>(bestSlot)].collider);
@@ -1294,11 +1407,12 @@ struct PhysicsWorld::Impl {
         int self = -1;
         const Transform* owner = nullptr;
         int layer = 0;
+        bool meshes = true;
 
         [[nodiscard]] bool accepts(int index) const {
             if (index == self) return false;
             const SimObject& o = impl->objects[static_cast<std::size_t>(index)];
-            if (!o.used || o.children.empty() || o.kind == ObjectKind::Trigger) return false;
+            if (!o.used || o.children.empty() || o.kind == ObjectKind::Trigger || (o.mesh && !meshes)) return false;
             if (!impl->layersCollide(layer, o.layer)) return false;
             const ColliderRecord& first = impl->records[static_cast<std::size_t>(o.children.front())];
             const Transform& t = isBody(o.kind) ? o.rigidbody->transform() : first.collider->transform();
@@ -1322,7 +1436,7 @@ struct PhysicsWorld::Impl {
         return o.children[child];
     }
 
-    bool prepareController(CharacterController& cc, float& footOffset) {
+    bool prepareController(CharacterController& cc, ControllerState& state) {
         if (cc.world_ != &owner || cc.slot_ < 0) return false;
         sync(false);
         refreshRecord(cc.slot_);
@@ -1332,15 +1446,64 @@ struct PhysicsWorld::Impl {
         SimObject& o = objects[static_cast<std::size_t>(r.object)];
         float skin = std::isfinite(cc.skinWidth) ? std::max(0.0f, cc.skinWidth) : 0.0f;
         float radius = r.shape.radius + skin;
-        float cylinder = glm::length(r.shape.segmentB - r.shape.segmentA);
+        // From the sizes, not the posed segment, whose length wobbles in the last bit as it moves.
+        float cylinder = std::max(0.0f, r.spec.height * r.scale.y - 2.0f * r.shape.radius);
         if (!o.sweepShape || radius != o.sweepRadius || cylinder != o.sweepCylinder) {
             o.sweepShape = std::make_unique<btCapsuleShape>(radius, cylinder);
+            o.sweepEnd = std::make_unique<btSphereShape>(radius);
             o.sweepRadius = radius;
             o.sweepCylinder = cylinder;
         }
-        footOffset = cylinder * 0.5f + radius;
+        state.footOffset = cylinder * 0.5f + radius;
+        state.mayOverlap = r.solidsSeen != solidsMoved;
         return true;
     }
+
+    // Bullet's triangle sweep, after a cheap look that throws out the triangles the swept
+    // capsule cannot reach: those whose plane it stays clear of (the floor it slides over) and
+    // those too far from its path. Bullet would run its full sweep on every one of them.
+    struct MeshSweep : btTriangleConvexcastCallback {
+        // The sweep in the mesh's own space.
+        Vec3 start{0.0f}, motion{0.0f}, axis{0.0f, 1.0f, 0.0f};
+        float half = 0.0f;    // half the core segment of the capsule
+        float radius = 0.0f;  // its radius
+        btVector3 direction;  // world space
+        bool found = false;
+        float fraction = 1.0f;
+        Vec3 point{0.0f}, normal{0.0f};
+
+        MeshSweep(const btConvexShape* shape, const btTransform& from, const btTransform& to, const btTransform& mesh)
+            : btTriangleConvexcastCallback(shape, from, to, mesh, 0.0f) {}
+
+        [[nodiscard]] bool unreachable(const btVector3* v) const {
+            geometry::Triangle t{toDw(v[0]), toDw(v[1]), toDw(v[2])};
+            Vec3 n = glm::cross(t.b - t.a, t.c - t.a);
+            float len = glm::length(n);
+            if (len > 1e-12f) {
+                n /= len;
+                float da = glm::dot(start - axis * half - t.a, n), db = glm::dot(start + axis * half - t.a, n);
+                if ((da > 0.0f) == (db > 0.0f) && da != 0.0f && db != 0.0f) {
+                    float clear = std::min(std::abs(da), std::abs(db));
+                    float approach = -(da > 0.0f ? 1.0f : -1.0f) * glm::dot(motion, n);
+                    if (approach <= 1e-7f ? clear >= radius - 1e-4f : clear - approach > radius + 1e-4f) return true;
+                }
+            }
+            float reach = radius + half + 1e-4f;
+            return geometry::segmentTriangleDistanceSq(start, start + motion, t) > reach * reach;
+        }
+        void processTriangle(btVector3* v, int part, int index) override {
+            if (!unreachable(v)) btTriangleConvexcastCallback::processTriangle(v, part, index);
+        }
+        btScalar reportHit(const btVector3& n, const btVector3& p, btScalar f, int, int) override {
+            if (n.dot(direction) >= -1e-4f || (found && f >= fraction)) return m_hitFraction;
+            found = true;
+            fraction = f;
+            point = toDw(p);
+            normal = toDw(n) / std::max(1e-12f, static_cast<float>(n.length()));
+            m_hitFraction = f;
+            return f;
+        }
+    };
 
     bool sweepController(const CharacterController& cc, Vec3 from, Vec3 to, SweepHit& hit) {
         struct Callback : btCollisionWorld::ConvexResultCallback {
@@ -1353,25 +1516,26 @@ struct PhysicsWorld::Impl {
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 return filter.accepts(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
             }
+            void offer(float f, Vec3 point, Vec3 normal, int slot) {
+                const ColliderRecord& rec = impl->records[static_cast<std::size_t>(slot)];
+                if (found && (f > best.fraction || (f == best.fraction && rec.id >= bestId))) return;
+                found = true;
+                bestId = rec.id;
+                best.fraction = f;
+                best.point = point;
+                best.normal = normal;
+                best.collider = rec.collider;
+                m_closestHitFraction = f;
+            }
             btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
                 btVector3 n = normalInWorldSpace
                                   ? r.m_hitNormalLocal
                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
                 // Surfaces the capsule moves along or away from do not stop it.
                 if (n.length2() < 1e-12f || n.normalized().dot(direction) >= -1e-4f) return m_closestHitFraction;
-                int slot = impl->hitSlot(r.m_hitCollisionObject->getUserIndex(), r.m_localShapeInfo);
-                const ColliderRecord& rec = impl->records[static_cast<std::size_t>(slot)];
-                float f = r.m_hitFraction;
-                if (!found || f < best.fraction || (f == best.fraction && rec.id < bestId)) {
-                    found = true;
-                    bestId = rec.id;
-                    best.fraction = f;
-                    best.point = toDw(r.m_hitPointLocal);
-                    best.normal = glm::normalize(toDw(n));
-                    best.collider = rec.collider;
-                    m_closestHitFraction = f;
-                }
-                return f;
+                offer(r.m_hitFraction, toDw(r.m_hitPointLocal), glm::normalize(toDw(n)),
+                      impl->hitSlot(r.m_hitCollisionObject->getUserIndex(), r.m_localShapeInfo));
+                return r.m_hitFraction;
             }
         };
         const ColliderRecord& r = records[static_cast<std::size_t>(cc.slot_)];
@@ -1379,8 +1543,50 @@ struct PhysicsWorld::Impl {
         Callback cb;
         cb.impl = this;
         cb.filter = solidFilterFor(cc);
-        cb.direction = toBt(to - from).normalized();
-        world.convexSweepTest(o.sweepShape.get(), toBt(from, kIdentity), toBt(to, kIdentity), cb);
+        cb.filter.meshes = false;
+        Vec3 motion = to - from;
+        cb.direction = toBt(motion).normalized();
+        // Straight up or down the capsule can first touch only with its leading end: sweep that
+        // sphere alone, which is cheaper and meets fewer triangles.
+        bool vertical = motion.x == 0.0f && motion.z == 0.0f;
+        const btConvexShape* shape = vertical ? static_cast<const btConvexShape*>(o.sweepEnd.get()) : o.sweepShape.get();
+        Vec3 offset = vertical ? Vec3{0.0f, (motion.y > 0.0f ? 0.5f : -0.5f) * o.sweepCylinder, 0.0f} : Vec3{0.0f};
+        btTransform start = toBt(from + offset, kIdentity), end = toBt(to + offset, kIdentity);
+        world.convexSweepTest(shape, start, end, cb);
+
+        // Meshes: the few there are, each through its own triangle tree.
+        if (!meshObjects.empty()) {
+            btVector3 shapeMin, shapeMax;
+            shape->getAabb(btTransform::getIdentity(), shapeMin, shapeMax);
+            btVector3 sweptMin = shapeMin + toBt(glm::min(from, to) + offset);
+            btVector3 sweptMax = shapeMax + toBt(glm::max(from, to) + offset);
+            SolidFilter solid = solidFilterFor(cc);
+            for (int index : meshObjects) {
+                const SimObject& m = objects[static_cast<std::size_t>(index)];
+                const btBroadphaseProxy* proxy = m.object->getBroadphaseHandle();
+                if (!proxy || !solid.accepts(index) || !TestAabbAgainstAabb2(sweptMin, sweptMax, proxy->m_aabbMin, proxy->m_aabbMax))
+                    continue;
+                const btTransform& meshToWorld = m.object->getWorldTransform();
+                btTransform worldToMesh = meshToWorld.inverse();
+                MeshSweep sweep(shape, start, end, meshToWorld);
+                Quat inv = glm::inverse(toDw(meshToWorld.getRotation()));
+                sweep.start = toDw(worldToMesh * start.getOrigin());
+                sweep.motion = inv * motion;
+                sweep.axis = inv * kUp;
+                sweep.half = vertical ? 0.0f : o.sweepCylinder * 0.5f;
+                sweep.radius = o.sweepRadius;
+                sweep.direction = cb.direction;
+                sweep.m_hitFraction = cb.m_closestHitFraction;
+                // The box the shape sweeps through, in the mesh's frame (Bullet's own recipe).
+                btTransform rotation(worldToMesh.getBasis() * start.getBasis());
+                btVector3 boxMin, boxMax;
+                shape->getAabb(rotation, boxMin, boxMax);
+                static_cast<btBvhTriangleMeshShape*>(records[static_cast<std::size_t>(m.children.front())].btShape.get())
+                    ->performConvexcast(&sweep, worldToMesh * start.getOrigin(), worldToMesh * end.getOrigin(), boxMin,
+                                        boxMax);
+                if (sweep.found) cb.offer(sweep.fraction, sweep.point, sweep.normal, m.children.front());
+            }
+        }
         if (!cb.found) return false;
         hit = cb.best;
         return true;
@@ -1427,8 +1633,9 @@ struct PhysicsWorld::Impl {
         r.poseKey = chainKeys(cc.transform()).pose;
         ++r.revision;
         o.object->setWorldTransform(toBt(center, kIdentity));
-        world.updateSingleAabb(o.object.get());
+        refit(*o.object);
         activateForStep(r.object);
+        r.solidsSeen = solidsMoved;
         // When the controller's own transform was the only change since the last sync, the
         // world is still in sync: the next query need not look at every collider again.
         std::uint64_t stamp = Transform::changeStamp();
@@ -1439,6 +1646,8 @@ struct PhysicsWorld::Impl {
         std::fill(std::begin(layerMasks), std::end(layerMasks), ~0u);
         world.setGravity(toBt(gravity));
         world.setForceUpdateAllAabbs(false);
+        // New pairs are looked for once per step, tree against tree, rather than at every move.
+        broadphase.m_deferedcollide = true;
         auto filter = std::make_unique<PairFilter>();
         filter->impl = this;
         pairFilter = std::move(filter);
@@ -1566,12 +1775,11 @@ int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit
     if (distance < 0.0f) return 0;
     impl_->sync(false);
     Vec3 dir = direction / len;
-    impl_->castRay(
+    impl_->castRayAll(
         origin, dir, distance, [&](const ColliderRecord& r) { return impl_->queryAccepts(r, layerMask, includeTriggers); },
         [&](int slot, const geometry::RayHit& h) {
             hits.emplace_back();
             Impl::fillHit(hits.back(), origin, dir, h, impl_->records[static_cast<std::size_t>(slot)].collider);
-            return distance;
         });
     // Hits were gathered in id order; the stable sort keeps it among equal distances.
     std::stable_sort(hits.begin(), hits.end(),
@@ -1688,8 +1896,8 @@ void PhysicsWorld::wakeBody(Rigidbody& body) {
     impl_->objects[static_cast<std::size_t>(body.body_)].object->activate(true);
 }
 
-bool PhysicsWorld::prepareController(CharacterController& controller, float& footOffset) {
-    return impl_->prepareController(controller, footOffset);
+bool PhysicsWorld::prepareController(CharacterController& controller, ControllerState& state) {
+    return impl_->prepareController(controller, state);
 }
 
 bool PhysicsWorld::sweepController(const CharacterController& controller, Vec3 from, Vec3 to, SweepHit& hit) {

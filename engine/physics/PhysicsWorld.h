@@ -122,10 +122,13 @@ private:
         Vec3 normal{0.0f};  // out of the obstacle
         float depth = 0.0f;
     };
+    struct ControllerState {
+        float footOffset = 0.0f;  // capsule centre down to the bottom of the skin-grown capsule
+        bool mayOverlap = true;   // something solid moved (or it was moved) since its last move
+    };
     /// Makes the controller's capsule current (sizes and pose) before a move; false (and
-    /// nothing moves) when the controller is not in the world. `footOffset` gets the distance
-    /// from the capsule's centre down to the bottom of the swept (skin-grown) capsule.
-    bool prepareController(CharacterController& controller, float& footOffset);
+    /// nothing moves) when the controller is not in the world.
+    bool prepareController(CharacterController& controller, ControllerState& state);
     /// Sweeps the controller's capsule, grown by its skin width, from `from` to `to`
     /// (capsule centres). Hits with surfaces it moves away from are ignored.
     bool sweepController(const CharacterController& controller, Vec3 from, Vec3 to, SweepHit& hit);
