@@ -1,0 +1,132 @@
+#include "DeepwakeRun.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace e2e {
+
+// --- Report ------------------------------------------------------------------------------------
+
+long Report::setting(const std::string& key, long missing) const {
+    const Json& s = json_.at("settings");
+    auto it = s.find(key);
+    return it != s.end() && it->is_number_integer() ? it->get<long>() : missing;
+}
+
+long Report::tally(const std::string& name) const { return json_.at("tallies").at(name).get<long>(); }
+
+bool Report::flag(const std::string& name) const { return json_.at("tallies").at(name).get<bool>(); }
+
+const Json* Report::object(const std::string& path) const {
+    for (const Json& o : json_.at("objects")) {
+        if (o.value("path", "") == path) return &o;
+    }
+    return nullptr;
+}
+
+bool Report::active(const std::string& path) const {
+    const Json* o = object(path);
+    return o && o->value("active", false);
+}
+
+bool Report::exists(const std::string& path) const { return object(path) != nullptr; }
+
+std::string Report::text(const std::string& path) const {
+    const Json& texts = json_.at("texts");
+    auto it = texts.find(path);
+    return it != texts.end() ? it->get<std::string>() : "<none>";
+}
+
+bool Report::logContains(const std::string& part) const {
+    for (const Json& line : json_.at("log")) {
+        std::string text = line.is_string() ? line.get<std::string>() : line.dump();
+        if (text.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// --- DeepwakeRun -------------------------------------------------------------------------------
+
+namespace {
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+DeepwakeRun::DeepwakeRun() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "deepwake-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dir_ = pattern;
+    data_ = dir_ / "data";
+}
+
+DeepwakeRun::~DeepwakeRun() {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+}
+
+Report DeepwakeRun::play(const std::vector<ScriptEvent>& events, long frames, std::vector<std::string> extraArgs) {
+    if (dir_.empty()) {
+        ADD_FAILURE() << "no temporary folder for the run";
+        return {};
+    }
+    const int n = ++runs_;
+    const std::filesystem::path script = dir_ / ("script" + std::to_string(n) + ".json");
+    const std::filesystem::path report = dir_ / ("report" + std::to_string(n) + ".json");
+    const std::filesystem::path output = dir_ / ("output" + std::to_string(n) + ".txt");
+    Json list = Json::array();
+    for (const ScriptEvent& e : events) {
+        Json event = e.action;
+        event["frame"] = e.frame;
+        list.push_back(event);
+    }
+    std::ofstream(script) << Json{{"events", list}}.dump(2);
+
+    std::vector<std::string> args = {DEEPWAKE_EXE, "--headless", "--data-dir", data_.string(), "--content-dir",
+                                     DEEPWAKE_CONTENT_DIR, "--frames", std::to_string(frames), "--input",
+                                     script.string(), "--report", report.string()};
+    for (std::string& a : extraArgs) args.push_back(std::move(a));
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+        ADD_FAILURE() << "could not start " << DEEPWAKE_EXE;
+        return {};
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (exitCode_ != 0 || !std::filesystem::exists(report)) {
+        ADD_FAILURE() << "deepwake exited with " << exitCode_ << ":\n" << readFile(output);
+        return {};
+    }
+    Json json = Json::parse(readFile(report), nullptr, false);
+    if (json.is_discarded()) {
+        ADD_FAILURE() << "the report is not JSON:\n" << readFile(report);
+        return {};
+    }
+    return Report(std::move(json));
+}
+
+}  // namespace e2e

@@ -1,0 +1,79 @@
+#pragma once
+// Whole-game runs for the end-to-end tests: the real `deepwake` executable, headless, on a fresh
+// data folder of its own, driven by an input script, read back through its report.
+//
+//   DeepwakeRun run;                                  // a fresh data folder
+//   Report r = run.play({{3, click("PlayButton")}}, 60);
+//   EXPECT_EQ(r.sceneName(), "mission");
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+using Json = nlohmann::json;
+
+/// One event of an input script: the frame and the action ({"click": "PlayButton"}, ...).
+struct ScriptEvent {
+    long frame;
+    Json action;
+};
+
+inline Json click(const std::string& object) { return {{"click", object}}; }
+inline Json teleport(const std::string& object, const std::string& to) {
+    return {{"teleport", {{"object", object}, {"to", to}}}};
+}
+
+/// The report a run wrote at exit, with look-ups by object path.
+class Report {
+public:
+    Report() = default;
+    explicit Report(Json json) : json_(std::move(json)) {}
+
+    [[nodiscard]] const Json& json() const noexcept { return json_; }
+    [[nodiscard]] std::string sceneName() const { return json_.value("scene_name", ""); }
+    [[nodiscard]] long frames() const { return json_.value("frames", 0L); }
+    [[nodiscard]] double timeScale() const { return json_.value("time_scale", -1.0); }
+    /// A stored int setting; `missing` when the key is not stored.
+    [[nodiscard]] long setting(const std::string& key, long missing = -1) const;
+    [[nodiscard]] long tally(const std::string& name) const;
+    [[nodiscard]] bool flag(const std::string& name) const;
+    /// Whether the object at the path exists and is active in the hierarchy.
+    [[nodiscard]] bool active(const std::string& path) const;
+    [[nodiscard]] bool exists(const std::string& path) const;
+    /// The text of an active UI text at the path; "<none>" when there is none.
+    [[nodiscard]] std::string text(const std::string& path) const;
+    [[nodiscard]] bool logContains(const std::string& part) const;
+
+private:
+    [[nodiscard]] const Json* object(const std::string& path) const;
+    Json json_;
+};
+
+class DeepwakeRun {
+public:
+    /// Makes a fresh data folder, removed again with the run.
+    DeepwakeRun();
+    ~DeepwakeRun();
+    DeepwakeRun(const DeepwakeRun&) = delete;
+    DeepwakeRun& operator=(const DeepwakeRun&) = delete;
+
+    /// Runs `frames` frames with the script and returns the report; a failed run (a non-zero
+    /// exit, no report) fails the calling test with the game's output.
+    Report play(const std::vector<ScriptEvent>& events, long frames, std::vector<std::string> extraArgs = {});
+    /// The exit code of the last run.
+    [[nodiscard]] int exitCode() const noexcept { return exitCode_; }
+    [[nodiscard]] const std::filesystem::path& dataDir() const noexcept { return data_; }
+
+private:
+    std::filesystem::path dir_;
+    std::filesystem::path data_;
+    int runs_ = 0;
+    int exitCode_ = -1;
+};
+
+}  // namespace e2e
