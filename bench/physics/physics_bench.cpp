@@ -3,6 +3,13 @@
 // mesh, and one large overlap per enemy per frame. "allocs_per_op" counts heap allocations in
 // the timed loop (steady state: there should be none).
 
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -12,13 +19,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-
-#include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cmath>
-#include <cstdlib>
-#include <vector>
 
 // Every heap allocation of the process, Bullet's included, goes through malloc: count them
 // (glibc's own allocator does the work).
@@ -47,11 +47,14 @@ void* realloc(void* p, std::size_t size) {
 namespace dw {
 namespace {
 
-void quiet() { Log::setEcho(false); }
+void quiet() {
+    Log::setEcho(false);
+}
 
 void reportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs_per_op"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
-                                                         static_cast<double>(state.iterations()));
+    state.counters["allocs_per_op"] =
+        benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+                           static_cast<double>(state.iterations()));
 }
 
 // 2,000 kinematic bodies circling through 200 trigger volumes; one fixed step per iteration
@@ -69,7 +72,8 @@ void BM_FixedStepKinematicsAndTriggers(benchmark::State& state) {
     std::vector<Mover> movers;
     for (int i = 0; i < 2000; ++i) {
         SceneObject& o = rt.createObject("fish");
-        Vec3 c{random.range(-150.0f, 150.0f), random.range(0.0f, 10.0f), random.range(-150.0f, 150.0f)};
+        Vec3 c{random.range(-150.0f, 150.0f), random.range(0.0f, 10.0f),
+               random.range(-150.0f, 150.0f)};
         o.transform().setPosition(c);
         o.addComponent<SphereCollider>().radius = 0.5f;
         o.addComponent<Rigidbody>().isKinematic = true;
@@ -77,7 +81,8 @@ void BM_FixedStepKinematicsAndTriggers(benchmark::State& state) {
     }
     for (int i = 0; i < 200; ++i) {
         SceneObject& o = rt.createObject("volume");
-        o.transform().setPosition({random.range(-150.0f, 150.0f), 5.0f, random.range(-150.0f, 150.0f)});
+        o.transform().setPosition(
+            {random.range(-150.0f, 150.0f), 5.0f, random.range(-150.0f, 150.0f)});
         BoxCollider& b = o.addComponent<BoxCollider>();
         b.size = {8.0f, 10.0f, 8.0f};
         b.isTrigger = true;
@@ -197,7 +202,11 @@ void BM_ControllerMoveOnMesh(benchmark::State& state) {
     reportAllocations(state, before);
     state.counters["grounded"] = cc.isGrounded() ? 1.0 : 0.0;
 }
-BENCHMARK(BM_ControllerMoveOnMesh)->Arg(1)->Arg(4)->ArgName("cell_m")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ControllerMoveOnMesh)
+    ->Arg(1)
+    ->Arg(4)
+    ->ArgName("cell_m")
+    ->Unit(benchmark::kMicrosecond);
 
 // N enemies (character controllers) over a 400 m square of sea with 200 rocks, each doing one
 // radius-118 sphere overlap per frame; with range(1) = 1 each also moves and turns first, as
@@ -211,13 +220,15 @@ void BM_EnemyOverlaps(benchmark::State& state) {
     const bool moving = state.range(1) != 0;
     for (int i = 0; i < 200; ++i) {
         SceneObject& o = rt.createObject("rock");
-        o.transform().setPosition({random.range(-200.0f, 200.0f), 0.0f, random.range(-200.0f, 200.0f)});
+        o.transform().setPosition(
+            {random.range(-200.0f, 200.0f), 0.0f, random.range(-200.0f, 200.0f)});
         o.addComponent<BoxCollider>().size = {3.0f, 3.0f, 3.0f};
     }
     std::vector<CharacterController*> enemies;
     for (int i = 0; i < count; ++i) {
         SceneObject& o = rt.createObject("shark");
-        o.transform().setPosition({random.range(-200.0f, 200.0f), 5.0f, random.range(-200.0f, 200.0f)});
+        o.transform().setPosition(
+            {random.range(-200.0f, 200.0f), 5.0f, random.range(-200.0f, 200.0f)});
         enemies.push_back(&o.addComponent<CharacterController>());
     }
     std::vector<Collider*> found;
@@ -231,7 +242,8 @@ void BM_EnemyOverlaps(benchmark::State& state) {
                 e->move(t.forward() * 0.05f);
                 t.rotate({0.0f, 1.0f, 0.0f});
             }
-            total += static_cast<std::size_t>(world.overlapSphere(e->transform().position(), 118.0f, found));
+            total += static_cast<std::size_t>(
+                world.overlapSphere(e->transform().position(), 118.0f, found));
         }
     };
     for (int i = 0; i < 3; ++i) frame();
@@ -240,7 +252,8 @@ void BM_EnemyOverlaps(benchmark::State& state) {
     reportAllocations(state, before);
     state.counters["found_per_query"] = static_cast<double>(total) / count;
     state.counters["us_per_enemy"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EnemyOverlaps)
     ->ArgsProduct({{250, 500, 1000}, {0, 1}})

@@ -5,7 +5,9 @@
 namespace dw {
 
 DW_COMPONENT(BoxCollider) {
-    c.field("isTrigger", static_cast<bool BoxCollider::*>(&Collider::isTrigger)).field("size", &BoxCollider::size).field("center", &BoxCollider::center);
+    c.field("isTrigger", static_cast<bool BoxCollider::*>(&Collider::isTrigger))
+        .field("size", &BoxCollider::size)
+        .field("center", &BoxCollider::center);
 }
 
 ShapeSpec BoxCollider::shapeSpec() const {

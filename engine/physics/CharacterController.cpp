@@ -1,15 +1,15 @@
 #include "engine/physics/CharacterController.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/ControllerHit.h"
 #include "engine/physics/PhysicsWorld.h"
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <limits>
 
 namespace dw {
 
@@ -145,14 +145,18 @@ public:
         if (len < 1e-4f) return kNoGround;
         Vec3 origin = a.landingPoint + out / len * 0.02f + Vec3{0.0f, 0.05f, 0.0f};
         RaycastHit hit;
-        if (!world_.raycastSolid(cc_, origin, -kUp, 0.1f, hit) || !walkable(hit.normal)) return kNoGround;
+        if (!world_.raycastSolid(cc_, origin, -kUp, 0.1f, hit) || !walkable(hit.normal))
+            return kNoGround;
         return hit.point.y - footBefore;
     }
 
     void record(Attempt& a, const PhysicsWorld::SweepHit& hit, Vec3 dir, float travel) {
-        if (hit.normal.y > kSideNormalY) a.flags |= CollisionFlags::Below;
-        else if (hit.normal.y < -kSideNormalY) a.flags |= CollisionFlags::Above;
-        else a.flags |= CollisionFlags::Sides;
+        if (hit.normal.y > kSideNormalY)
+            a.flags |= CollisionFlags::Below;
+        else if (hit.normal.y < -kSideNormalY)
+            a.flags |= CollisionFlags::Above;
+        else
+            a.flags |= CollisionFlags::Sides;
         if (a.hitCount >= kMaxHits) return;
         ControllerHit& h = a.hits[static_cast<std::size_t>(a.hitCount++)];
         h.controller = &cc_;
@@ -179,7 +183,9 @@ ShapeSpec CharacterController::shapeSpec() const {
     return s;
 }
 
-Vec3 CharacterController::worldCenter() const { return transform().transformPoint(center); }
+Vec3 CharacterController::worldCenter() const {
+    return transform().transformPoint(center);
+}
 
 CollisionFlags CharacterController::move(Vec3 displacement) {
     flags_ = CollisionFlags::None;
@@ -187,8 +193,8 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
     PhysicsWorld* world = physicsWorld();
     if (!isFinite(displacement)) {
         if (!badInputLogged_) {
-            Log::warning("{}: CharacterController move by ({}, {}, {}) refused", object().name(), displacement.x,
-                         displacement.y, displacement.z);
+            Log::warning("{}: CharacterController move by ({}, {}, {}) refused", object().name(),
+                         displacement.x, displacement.y, displacement.z);
             badInputLogged_ = true;
         }
         return flags_;
@@ -196,9 +202,11 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
     PhysicsWorld::ControllerState state;
     if (!world || !world->prepareController(*this, state)) {
         if (!badInputLogged_) {
-            Log::warning("{}: CharacterController is not in the physics world (disabled, inactive or of no size); "
-                         "it does not move",
-                         object().name());
+            Log::warning(
+                "{}: CharacterController is not in the physics world (disabled, inactive or of no "
+                "size); "
+                "it does not move",
+                object().name());
             badInputLogged_ = true;
         }
         return flags_;
@@ -206,7 +214,8 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
     badInputLogged_ = false;
 
     float limit = std::isfinite(slopeLimit) ? std::clamp(slopeLimit, 0.0f, 90.0f) : 45.0f;
-    float step = std::isfinite(stepOffset) ? std::clamp(stepOffset, 0.0f, std::max(0.0f, height)) : 0.0f;
+    float step =
+        std::isfinite(stepOffset) ? std::clamp(stepOffset, 0.0f, std::max(0.0f, height)) : 0.0f;
     Mover mover(*world, *this, std::cos(glm::radians(limit)));
 
     const Vec3 start = worldCenter();
@@ -238,7 +247,8 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
         mover.down(stepped, lift + std::max(-vertical, 0.0f));
         // Kept unless the lift put it onto something it may not stand on: steep ground, or a
         // ledge higher than the step offset (the rounded foot can catch on one).
-        if (lift > kMinMove && mover.steppedOnto(stepped, begin.y - state.footOffset) <= step + 1e-3f) {
+        if (lift > kMinMove &&
+            mover.steppedOnto(stepped, begin.y - state.footOffset) <= step + 1e-3f) {
             result = &stepped;
         }
     }

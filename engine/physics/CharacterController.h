@@ -30,7 +30,9 @@ public:
     CollisionFlags move(Vec3 displacement);
 
     /// The last move touched ground below.
-    [[nodiscard]] bool isGrounded() const noexcept { return hasFlag(flags_, CollisionFlags::Below); }
+    [[nodiscard]] bool isGrounded() const noexcept {
+        return hasFlag(flags_, CollisionFlags::Below);
+    }
     /// Flags of the last move.
     [[nodiscard]] CollisionFlags collisionFlags() const noexcept { return flags_; }
     /// Distance really travelled by the last move, divided by the step's delta time.

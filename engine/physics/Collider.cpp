@@ -9,16 +9,24 @@ Collider::~Collider() {
     if (world_) world_->removeCollider(*this);
 }
 
-void Collider::onEnable() { runtime().service<PhysicsWorld>().addCollider(*this); }
+void Collider::onEnable() {
+    runtime().service<PhysicsWorld>().addCollider(*this);
+}
 
 void Collider::onDisable() {
     if (world_) world_->removeCollider(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return world_ ? world_->attachedRigidbody(*this) : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return world_ ? world_->attachedRigidbody(*this) : nullptr;
+}
 
-bool Collider::isInWorld() const { return world_ && world_->colliderInWorld(*this); }
+bool Collider::isInWorld() const {
+    return world_ && world_->colliderInWorld(*this);
+}
 
-std::uint64_t Collider::id() const { return world_ ? world_->colliderId(*this) : 0; }
+std::uint64_t Collider::id() const {
+    return world_ ? world_->colliderId(*this) : 0;
+}
 
 }  // namespace dw

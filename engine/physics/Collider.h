@@ -5,10 +5,10 @@
 // static (it may still be moved through its transform). The object's layer picks which other
 // colliders it meets (PhysicsWorld::setLayerCollision). The transform's scale applies to sizes.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/physics/ColliderShape.h"
-
-#include <cstdint>
 
 namespace dw {
 

@@ -19,7 +19,9 @@ constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) noexcept 
 constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) noexcept {
     return static_cast<CollisionFlags>(static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b));
 }
-constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) noexcept { return a = a | b; }
+constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) noexcept {
+    return a = a | b;
+}
 
 /// True when any of the bits of `part` is set in `flags`.
 constexpr bool hasFlag(CollisionFlags flags, CollisionFlags part) noexcept {

@@ -5,8 +5,12 @@
 
 namespace dw {
 
-SceneObject& ControllerHit::object() const { return collider->object(); }
+SceneObject& ControllerHit::object() const {
+    return collider->object();
+}
 
-Transform& ControllerHit::transform() const { return collider->transform(); }
+Transform& ControllerHit::transform() const {
+    return collider->transform();
+}
 
 }  // namespace dw

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kTiny = 1e-12f;
 
-float lengthSq(Vec3 v) { return glm::dot(v, v); }
+float lengthSq(Vec3 v) {
+    return glm::dot(v, v);
+}
 
 Vec3 toBoxLocal(Vec3 p, const Box& box) {
     Vec3 d = p - box.center;
@@ -39,7 +41,9 @@ bool segmentHitsLocalBox(Vec3 p, Vec3 d, Vec3 half) {
     return true;
 }
 
-bool isDegenerate(const Triangle& t) { return lengthSq(glm::cross(t.b - t.a, t.c - t.a)) < kTiny; }
+bool isDegenerate(const Triangle& t) {
+    return lengthSq(glm::cross(t.b - t.a, t.c - t.a)) < kTiny;
+}
 
 // Two-sided segment (t in [0, 1]) against triangle test.
 bool segmentHitsTriangle(Vec3 p, Vec3 q, const Triangle& t) {
@@ -78,7 +82,9 @@ Box boxOf(const WorldShape& s) {
     return {s.position, glm::mat3_cast(s.rotation), s.halfExtents};
 }
 
-Capsule capsuleOf(const WorldShape& s) { return {s.segmentA, s.segmentB, s.radius}; }
+Capsule capsuleOf(const WorldShape& s) {
+    return {s.segmentA, s.segmentB, s.radius};
+}
 
 Vec3 closestPointOnSegment(Vec3 p, Vec3 a, Vec3 b) {
     Vec3 ab = b - a;
@@ -186,7 +192,8 @@ float segmentBoxDistanceSq(Vec3 a, Vec3 b, const Box& box) {
 
 float segmentTriangleDistanceSq(Vec3 a, Vec3 b, const Triangle& t) {
     if (segmentHitsTriangle(a, b, t)) return 0.0f;
-    float best = std::min(lengthSq(a - closestPointOnTriangle(a, t)), lengthSq(b - closestPointOnTriangle(b, t)));
+    float best = std::min(lengthSq(a - closestPointOnTriangle(a, t)),
+                          lengthSq(b - closestPointOnTriangle(b, t)));
     Vec3 c1, c2;
     best = std::min(best, segmentSegmentDistanceSq(a, b, t.a, t.b, c1, c2));
     best = std::min(best, segmentSegmentDistanceSq(a, b, t.b, t.c, c1, c2));
@@ -208,7 +215,8 @@ bool overlaps(const Capsule& c, const Box& box) {
     }
     // Far from the box's bounding sphere: no need for the edge-by-edge distance.
     float reach = c.radius + glm::length(box.half);
-    if (lengthSq(box.center - closestPointOnSegment(box.center, c.a, c.b)) > reach * reach) return false;
+    if (lengthSq(box.center - closestPointOnSegment(box.center, c.a, c.b)) > reach * reach)
+        return false;
     return segmentBoxDistanceSq(c.a, c.b, box) <= r2;
 }
 
@@ -294,7 +302,8 @@ bool raycast(Vec3 o, Vec3 d, float maxDistance, const Capsule& c, RayHit& hit) {
     Vec3 ba = c.b - c.a, oa = o - c.a;
     float baba = glm::dot(ba, ba);
     if (baba > kTiny) {
-        float bard = glm::dot(ba, d), baoa = glm::dot(ba, oa), rdoa = glm::dot(d, oa), oaoa = glm::dot(oa, oa);
+        float bard = glm::dot(ba, d), baoa = glm::dot(ba, oa), rdoa = glm::dot(d, oa),
+              oaoa = glm::dot(oa, oa);
         float qa = baba - bard * bard;
         float qb = baba * rdoa - baoa * bard;
         float qc = baba * oaoa - baoa * baoa - r * r * baba;

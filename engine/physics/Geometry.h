@@ -53,9 +53,12 @@ float segmentSegmentDistanceSq(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, Vec3& c1, Vec
 [[nodiscard]] bool overlaps(const Box& box, const Triangle& t);
 
 // Rays: `direction` is a unit vector; a hit lies within [0, maxDistance].
-[[nodiscard]] bool raycast(Vec3 origin, Vec3 direction, float maxDistance, const Capsule& c, RayHit& hit);
-[[nodiscard]] bool raycast(Vec3 origin, Vec3 direction, float maxDistance, const Box& box, RayHit& hit);
+[[nodiscard]] bool raycast(Vec3 origin, Vec3 direction, float maxDistance, const Capsule& c,
+                           RayHit& hit);
+[[nodiscard]] bool raycast(Vec3 origin, Vec3 direction, float maxDistance, const Box& box,
+                           RayHit& hit);
 /// Triangles are hit from either side; the normal faces the ray's origin.
-[[nodiscard]] bool raycast(Vec3 origin, Vec3 direction, float maxDistance, const Triangle& t, RayHit& hit);
+[[nodiscard]] bool raycast(Vec3 origin, Vec3 direction, float maxDistance, const Triangle& t,
+                           RayHit& hit);
 
 }  // namespace dw::geometry

@@ -6,15 +6,13 @@ namespace dw {
 
 DW_COMPONENT(MeshCollider) {
     // A mesh read from a scene file counts as changed, whenever the file sets it.
-    c.custom("vertices",
-             [](MeshCollider& m, const Json& v, LoadContext& ctx) {
-                 FieldCodec<std::vector<Vec3>>::read(m.vertices, v, ctx);
-                 m.markChanged();
-             })
-        .custom("indices", [](MeshCollider& m, const Json& v, LoadContext& ctx) {
-            FieldCodec<std::vector<std::uint32_t>>::read(m.indices, v, ctx);
-            m.markChanged();
-        });
+    c.custom("vertices", [](MeshCollider& m, const Json& v, LoadContext& ctx) {
+         FieldCodec<std::vector<Vec3>>::read(m.vertices, v, ctx);
+         m.markChanged();
+     }).custom("indices", [](MeshCollider& m, const Json& v, LoadContext& ctx) {
+        FieldCodec<std::vector<std::uint32_t>>::read(m.indices, v, ctx);
+        m.markChanged();
+    });
 }
 
 void MeshCollider::setMesh(std::vector<Vec3> newVertices, std::vector<std::uint32_t> newIndices) {

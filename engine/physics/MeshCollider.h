@@ -3,10 +3,10 @@
 // Triangles block from both sides. A mesh cannot be a trigger, and it is never part of a rigid
 // body's shape: below a rigid body it follows the transform like a static collider.
 
-#include "engine/physics/Collider.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "engine/physics/Collider.h"
 
 namespace dw {
 

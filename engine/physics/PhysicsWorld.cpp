@@ -1,12 +1,13 @@
 // PhysicsWorld on Bullet. Index:
 //   [SECTION] Conversions and keys
 //   [SECTION] Records: colliders and simulation objects
-//   [SECTION] Bullet callbacks (pair filter, near callback, query callbacks)
+//   [SECTION] Bullet callbacks
 //   [SECTION] Impl: shapes, objects, attachment
 //   [SECTION] Impl: sync of transforms and fields
 //   [SECTION] Impl: bodies, step, write-back
 //   [SECTION] Impl: triggers
 //   [SECTION] Impl: queries
+//   [SECTION] Impl: pair filter, character controllers, life
 //   [SECTION] PhysicsWorld
 //
 // Every collider has a record (id, posed shape, Bullet child shape). Records sit in id order in
@@ -24,15 +25,6 @@
 
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/physics/CharacterController.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Geometry.h"
-#include "engine/physics/MeshCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/TriggerTracker.h"
-
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
@@ -44,16 +36,35 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Geometry.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerTracker.h"
+
 namespace dw {
 namespace {
 
 // [SECTION] Conversions and keys -----------------------------------------------------------
 
-btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 toDw(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Quat toDw(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 toDw(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quat toDw(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform toBt(Vec3 p, Quat q) {
+    return btTransform(toBt(q), toBt(p));
+}
 
 constexpr float kNoSize = 1e-6f;
 
@@ -97,7 +108,9 @@ std::uint64_t relativeKey(const Transform& t, const Transform& body, Vec3 center
     return k;
 }
 
-bool samePose(Vec3 pa, Quat qa, Vec3 pb, Quat qb) { return pa == pb && qa == qb; }
+bool samePose(Vec3 pa, Quat qa, Vec3 pb, Quat qb) {
+    return pa == pb && qa == qb;
+}
 
 // [SECTION] Records: colliders and simulation objects ---------------------------------------
 
@@ -122,8 +135,8 @@ struct ColliderRecord {
     Vec3 scale{1.0f};
     std::uint64_t poseKey = 0;
     std::uint64_t structureKey = 0;
-    std::uint64_t relativeKey = 0;  // body children: place within the body
-    std::uint32_t revision = 0;     // bumped on every change of pose or shape
+    std::uint64_t relativeKey = 0;     // body children: place within the body
+    std::uint32_t revision = 0;        // bumped on every change of pose or shape
     std::uint64_t solidsSeen = ~0ULL;  // controllers: solidsMoved at their last move
     int layer = 0;
     bool trigger = false;
@@ -145,7 +158,7 @@ struct SimObject {
     bool childrenDirty = false;  // bodies: a child moved within the body
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCompoundShape> compound;  // bodies only
-    std::vector<int> children;  // record slots, in compound child order
+    std::vector<int> children;                  // record slots, in compound child order
     std::vector<int> attached;  // bodies: every record attached to the body (children and triggers)
     Rigidbody* rigidbody = nullptr;
     int layer = 0;
@@ -177,14 +190,17 @@ struct CachedPair {
 
 enum class TriggerEvent { Enter, Stay, Exit };
 
-// [SECTION] Bullet callbacks (pair filter, near callback, query callbacks) -------------------
+// [SECTION] Bullet callbacks ----------------------------------------------------------------------
 // The pair filter and the query callbacks need the records, so they are nested in Impl.
 
 // Triggers are handled by the trigger pass; Bullet computes contacts for the rest only.
-void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) return;
+    if ((a->getCollisionFlags() | b->getCollisionFlags()) &
+        btCollisionObject::CF_NO_CONTACT_RESPONSE)
+        return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -194,7 +210,6 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 
 struct PhysicsWorld::Impl {
     PhysicsWorld& owner;
-    Runtime& runtime;
 
     // Bullet, in construction order (destroyed in reverse).
     btDefaultCollisionConfiguration configuration;
@@ -241,12 +256,15 @@ struct PhysicsWorld::Impl {
         return a >= 0 && a < 32 && b >= 0 && b < 32 && (layerMasks[a] & (1u << b)) != 0;
     }
     [[nodiscard]] int findSlot(std::uint64_t id) const {
-        auto it = std::lower_bound(records.begin(), records.end(), id,
-                                   [](const ColliderRecord& r, std::uint64_t v) { return r.id < v; });
+        auto it =
+            std::lower_bound(records.begin(), records.end(), id,
+                             [](const ColliderRecord& r, std::uint64_t v) { return r.id < v; });
         if (it == records.end() || it->id != id || !it->collider) return -1;
         return static_cast<int>(it - records.begin());
     }
-    [[nodiscard]] static bool isBody(ObjectKind k) { return k == ObjectKind::Kinematic || k == ObjectKind::Dynamic; }
+    [[nodiscard]] static bool isBody(ObjectKind k) {
+        return k == ObjectKind::Kinematic || k == ObjectKind::Dynamic;
+    }
     [[nodiscard]] static ObjectKind bodyKind(const Rigidbody& rb) {
         return rb.isKinematic ? ObjectKind::Kinematic : ObjectKind::Dynamic;
     }
@@ -261,7 +279,8 @@ struct PhysicsWorld::Impl {
 
     // Pose and scaled size of a collider from its fields and transform; false with a reason
     // when the size is not usable.
-    bool computeShape(ColliderRecord& r, WorldShape& out, Vec3& scaleOut, std::string& problem) const {
+    bool computeShape(ColliderRecord& r, WorldShape& out, Vec3& scaleOut,
+                      std::string& problem) const {
         const Collider& c = *r.collider;
         const ShapeSpec& spec = r.spec;
         const Transform& t = c.transform();
@@ -271,53 +290,55 @@ struct PhysicsWorld::Impl {
         out.kind = spec.kind;
         out.rotation = r.controller ? kIdentity : t.rotation();
         switch (spec.kind) {
-        case ShapeKind::Box: {
-            Vec3 size = spec.size * s;
-            if (!isFinite(size) || !(size.x > kNoSize && size.y > kNoSize && size.z > kNoSize)) {
-                problem = "has a size that is not above 0 on every axis";
-                return false;
+            case ShapeKind::Box: {
+                Vec3 size = spec.size * s;
+                if (!isFinite(size) ||
+                    !(size.x > kNoSize && size.y > kNoSize && size.z > kNoSize)) {
+                    problem = "has a size that is not above 0 on every axis";
+                    return false;
+                }
+                out.position = t.transformPoint(spec.center);
+                out.halfExtents = size * 0.5f;
+                break;
             }
-            out.position = t.transformPoint(spec.center);
-            out.halfExtents = size * 0.5f;
-            break;
-        }
-        case ShapeKind::Sphere: {
-            float radius = spec.radius * std::max({s.x, s.y, s.z});
-            if (!std::isfinite(radius) || !(radius > kNoSize)) {
-                problem = "has a radius that is not above 0";
-                return false;
+            case ShapeKind::Sphere: {
+                float radius = spec.radius * std::max({s.x, s.y, s.z});
+                if (!std::isfinite(radius) || !(radius > kNoSize)) {
+                    problem = "has a radius that is not above 0";
+                    return false;
+                }
+                out.position = t.transformPoint(spec.center);
+                out.segmentA = out.segmentB = out.position;
+                out.radius = radius;
+                break;
             }
-            out.position = t.transformPoint(spec.center);
-            out.segmentA = out.segmentB = out.position;
-            out.radius = radius;
-            break;
-        }
-        case ShapeKind::Capsule: {
-            int axis = r.controller ? 1 : static_cast<int>(spec.axis);
-            if (axis < 0 || axis > 2) {
-                problem = "has a direction that is not X, Y or Z";
-                return false;
+            case ShapeKind::Capsule: {
+                int axis = r.controller ? 1 : static_cast<int>(spec.axis);
+                if (axis < 0 || axis > 2) {
+                    problem = "has a direction that is not X, Y or Z";
+                    return false;
+                }
+                float radial = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+                float radius = spec.radius * radial;
+                float height = spec.height * s[axis];
+                if (!std::isfinite(radius) || !std::isfinite(height) || !(radius > kNoSize) ||
+                    !(height > kNoSize)) {
+                    problem = "has a radius or height that is not above 0";
+                    return false;
+                }
+                out.position = t.transformPoint(spec.center);
+                Vec3 unit{0.0f};
+                unit[axis] = 1.0f;
+                Vec3 dir = out.rotation * unit;
+                float half = std::max(0.0f, height * 0.5f - radius);
+                out.segmentA = out.position - dir * half;
+                out.segmentB = out.position + dir * half;
+                out.radius = radius;
+                break;
             }
-            float radial = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-            float radius = spec.radius * radial;
-            float height = spec.height * s[axis];
-            if (!std::isfinite(radius) || !std::isfinite(height) || !(radius > kNoSize) || !(height > kNoSize)) {
-                problem = "has a radius or height that is not above 0";
-                return false;
-            }
-            out.position = t.transformPoint(spec.center);
-            Vec3 unit{0.0f};
-            unit[axis] = 1.0f;
-            Vec3 dir = out.rotation * unit;
-            float half = std::max(0.0f, height * 0.5f - radius);
-            out.segmentA = out.position - dir * half;
-            out.segmentB = out.position + dir * half;
-            out.radius = radius;
-            break;
-        }
-        case ShapeKind::Mesh:
-            out.position = t.position();
-            break;
+            case ShapeKind::Mesh:
+                out.position = t.position();
+                break;
         }
         if (!isFinite(out.position) || !isFinite(out.rotation)) {
             problem = "has a position that is not a number";
@@ -333,64 +354,68 @@ struct PhysicsWorld::Impl {
         r.meshData.reset();
         const WorldShape& s = r.shape;
         switch (s.kind) {
-        case ShapeKind::Box: {
-            auto box = std::make_unique<btBoxShape>(toBt(s.halfExtents));
-            float smallest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
-            box->setMargin(std::min(0.04f, smallest * 0.1f));
-            r.btShape = std::move(box);
-            break;
-        }
-        case ShapeKind::Sphere:
-            r.btShape = std::make_unique<btSphereShape>(s.radius);
-            break;
-        case ShapeKind::Capsule: {
-            float cylinder = glm::length(s.segmentB - s.segmentA);
-            int axis = r.controller ? 1 : static_cast<int>(r.spec.axis);
-            if (axis == 0) r.btShape = std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
-            else if (axis == 2) r.btShape = std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
-            else r.btShape = std::make_unique<btCapsuleShape>(s.radius, cylinder);
-            break;
-        }
-        case ShapeKind::Mesh: {
-            const MeshCollider& m = *r.mesh;
-            if (m.indices.size() < 3) {
-                problem = "has no triangles";
-                return false;
+            case ShapeKind::Box: {
+                auto box = std::make_unique<btBoxShape>(toBt(s.halfExtents));
+                float smallest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+                box->setMargin(std::min(0.04f, smallest * 0.1f));
+                r.btShape = std::move(box);
+                break;
             }
-            if (m.indices.size() % 3 != 0) {
-                problem = "has an index count that is not a multiple of 3";
-                return false;
+            case ShapeKind::Sphere:
+                r.btShape = std::make_unique<btSphereShape>(s.radius);
+                break;
+            case ShapeKind::Capsule: {
+                float cylinder = glm::length(s.segmentB - s.segmentA);
+                int axis = r.controller ? 1 : static_cast<int>(r.spec.axis);
+                if (axis == 0)
+                    r.btShape = std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
+                else if (axis == 2)
+                    r.btShape = std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
+                else
+                    r.btShape = std::make_unique<btCapsuleShape>(s.radius, cylinder);
+                break;
             }
-            if (m.vertices.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
-                m.indices.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-                problem = "is too large";
-                return false;
-            }
-            auto data = std::make_unique<MeshData>();
-            data->vertices.reserve(m.vertices.size() * 3);
-            for (Vec3 v : m.vertices) {
-                if (!isFinite(v)) {
-                    problem = "has a vertex that is not a number";
+            case ShapeKind::Mesh: {
+                const MeshCollider& m = *r.mesh;
+                if (m.indices.size() < 3) {
+                    problem = "has no triangles";
                     return false;
                 }
-                Vec3 scaled = v * r.scale;
-                data->vertices.insert(data->vertices.end(), {scaled.x, scaled.y, scaled.z});
-            }
-            data->indices.reserve(m.indices.size());
-            for (std::uint32_t i : m.indices) {
-                if (i >= m.vertices.size()) {
-                    problem = "has an index past its last vertex";
+                if (m.indices.size() % 3 != 0) {
+                    problem = "has an index count that is not a multiple of 3";
                     return false;
                 }
-                data->indices.push_back(static_cast<int>(i));
+                if (m.vertices.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+                    m.indices.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+                    problem = "is too large";
+                    return false;
+                }
+                auto data = std::make_unique<MeshData>();
+                data->vertices.reserve(m.vertices.size() * 3);
+                for (Vec3 v : m.vertices) {
+                    if (!isFinite(v)) {
+                        problem = "has a vertex that is not a number";
+                        return false;
+                    }
+                    Vec3 scaled = v * r.scale;
+                    data->vertices.insert(data->vertices.end(), {scaled.x, scaled.y, scaled.z});
+                }
+                data->indices.reserve(m.indices.size());
+                for (std::uint32_t i : m.indices) {
+                    if (i >= m.vertices.size()) {
+                        problem = "has an index past its last vertex";
+                        return false;
+                    }
+                    data->indices.push_back(static_cast<int>(i));
+                }
+                data->array = std::make_unique<btTriangleIndexVertexArray>(
+                    static_cast<int>(data->indices.size() / 3), data->indices.data(),
+                    static_cast<int>(3 * sizeof(int)), static_cast<int>(m.vertices.size()),
+                    data->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+                r.btShape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true, true);
+                r.meshData = std::move(data);
+                break;
             }
-            data->array = std::make_unique<btTriangleIndexVertexArray>(
-                static_cast<int>(data->indices.size() / 3), data->indices.data(), static_cast<int>(3 * sizeof(int)),
-                static_cast<int>(m.vertices.size()), data->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-            r.btShape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true, true);
-            r.meshData = std::move(data);
-            break;
-        }
         }
         r.builtSpec = r.spec;
         r.builtScale = r.scale;
@@ -435,8 +460,10 @@ struct PhysicsWorld::Impl {
         btCollisionObject* obj = o.object.get();
         obj->setUserIndex(index);
         int tag = proxyTag(o);
-        if (auto* body = btRigidBody::upcast(obj)) world.addRigidBody(body, tag, -1);
-        else world.addCollisionObject(obj, tag, -1);
+        if (auto* body = btRigidBody::upcast(obj))
+            world.addRigidBody(body, tag, -1);
+        else
+            world.addCollisionObject(obj, tag, -1);
         o.inWorld = true;
         ++addedSinceOptimize;
         ++solidsMoved;
@@ -446,8 +473,10 @@ struct PhysicsWorld::Impl {
     void removeFromWorld(int index) {
         SimObject& o = objects[static_cast<std::size_t>(index)];
         if (!o.inWorld) return;
-        if (auto* body = btRigidBody::upcast(o.object.get())) world.removeRigidBody(body);
-        else world.removeCollisionObject(o.object.get());
+        if (auto* body = btRigidBody::upcast(o.object.get()))
+            world.removeRigidBody(body);
+        else
+            world.removeCollisionObject(o.object.get());
         o.inWorld = false;
     }
 
@@ -523,7 +552,8 @@ struct PhysicsWorld::Impl {
             ColliderRecord& r = records[static_cast<std::size_t>(slot)];
             if (r.object != index) continue;
             o.children.push_back(slot);
-            o.compound->addChildShape(inverseBody * toBt(r.shape.position, r.shape.rotation), r.btShape.get());
+            o.compound->addChildShape(inverseBody * toBt(r.shape.position, r.shape.rotation),
+                                      r.btShape.get());
             r.relativeKey = relativeKey(r.collider->transform(), rb.transform(), r.spec.center);
         }
         if (o.children.empty()) {
@@ -542,12 +572,14 @@ struct PhysicsWorld::Impl {
         auto* body = static_cast<btRigidBody*>(o.object.get());
         if (o.kind == ObjectKind::Kinematic) {
             body->setMassProps(0.0f, btVector3(0, 0, 0));
-            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setCollisionFlags(body->getCollisionFlags() |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
         } else {
             btVector3 inertia(0, 0, 0);
             o.compound->calculateLocalInertia(o.mass, inertia);
             body->setMassProps(o.mass, inertia);
-            body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setCollisionFlags(body->getCollisionFlags() &
+                                    ~btCollisionObject::CF_KINEMATIC_OBJECT);
         }
         body->updateInertiaTensor();
     }
@@ -567,14 +599,16 @@ struct PhysicsWorld::Impl {
     void attach(int slot) {
         ColliderRecord& r = records[static_cast<std::size_t>(slot)];
         if (!r.valid || r.object >= 0) return;
-        if (r.rigidbody) objects[static_cast<std::size_t>(r.rigidbody->body_)].attached.push_back(slot);
+        if (r.rigidbody)
+            objects[static_cast<std::size_t>(r.rigidbody->body_)].attached.push_back(slot);
         if (r.controller) return makeSingle(slot, ObjectKind::Controller);
         if (r.trigger) return makeSingle(slot, ObjectKind::Trigger);
         if (r.rigidbody && r.mesh) {
             // Triangles never join a compound: on a body a mesh follows its transform alone.
             if (objects[static_cast<std::size_t>(r.rigidbody->body_)].kind == ObjectKind::Dynamic) {
                 logProblem(r,
-                           "cannot be part of a dynamic rigid body's shape; it follows the body's transform "
+                           "cannot be part of a dynamic rigid body's shape; it follows the body's "
+                           "transform "
                            "and the body passes through it",
                            false);
             }
@@ -600,8 +634,10 @@ struct PhysicsWorld::Impl {
         int index = r.object;
         r.object = -1;
         SimObject& o = objects[static_cast<std::size_t>(index)];
-        if (isBody(o.kind) && o.rigidbody == r.rigidbody) rebuildBody(index);
-        else freeObject(index);
+        if (isBody(o.kind) && o.rigidbody == r.rigidbody)
+            rebuildBody(index);
+        else
+            freeObject(index);
     }
 
     void addRecord(Collider& c) {
@@ -636,7 +672,9 @@ struct PhysicsWorld::Impl {
 
     // Keeps records dense and in id order once many have gone.
     void compactIfWorthIt() {
-        if (dispatching > 0 || freeRecords < 64 || freeRecords * 2 < static_cast<int>(records.size())) return;
+        if (dispatching > 0 || freeRecords < 64 ||
+            freeRecords * 2 < static_cast<int>(records.size()))
+            return;
         std::vector<int> remap(records.size(), -1);
         std::size_t w = 0;
         for (std::size_t i = 0; i < records.size(); ++i) {
@@ -667,10 +705,14 @@ struct PhysicsWorld::Impl {
         ShapeSpec spec = c.shapeSpec();
         int layer = c.object().layer();
         bool trigger = c.isTrigger && !r.controller && !r.mesh;
-        if (!force && keys.pose == r.poseKey && spec == r.spec && layer == r.layer && trigger == r.trigger) return;
+        if (!force && keys.pose == r.poseKey && spec == r.spec && layer == r.layer &&
+            trigger == r.trigger)
+            return;
 
-        r.solidsSeen = ~0ULL;  // a controller moved or changed from outside looks for overlaps again
-        bool structural = force || keys.structure != r.structureKey || trigger != r.trigger || layer != r.layer;
+        r.solidsSeen =
+            ~0ULL;  // a controller moved or changed from outside looks for overlaps again
+        bool structural =
+            force || keys.structure != r.structureKey || trigger != r.trigger || layer != r.layer;
         r.poseKey = keys.pose;
         r.structureKey = keys.structure;
         r.spec = spec;
@@ -678,7 +720,8 @@ struct PhysicsWorld::Impl {
         if (structural) {
             Rigidbody* rb = findRigidbody(c);
             bool moveObject = rb != r.rigidbody || trigger != r.trigger || layer != r.layer;
-            if (moveObject && r.object >= 0) detach(slot);
+            if (moveObject && r.object >= 0)
+                detach(slot);
             else if (moveObject && r.rigidbody && r.rigidbody->body_ >= 0)
                 std::erase(objects[static_cast<std::size_t>(r.rigidbody->body_)].attached, slot);
             r.rigidbody = rb;
@@ -827,14 +870,14 @@ struct PhysicsWorld::Impl {
         o.poseKey = chainKeys(rb.transform()).pose;
         o.mass = (rb.mass > 0.0f && std::isfinite(rb.mass)) ? rb.mass : 1.0f;
         if (!(rb.mass > 0.0f && std::isfinite(rb.mass))) {
-            Log::warning("{}: Rigidbody mass {} refused, mass must be above 0; using {}", rb.object().name(), rb.mass,
-                         o.mass);
+            Log::warning("{}: Rigidbody mass {} refused, mass must be above 0; using {}",
+                         rb.object().name(), rb.mass, o.mass);
             o.massLogged = true;
         }
         o.placeholder = std::make_unique<btSphereShape>(0.05f);
         o.compound->addChildShape(btTransform::getIdentity(), o.placeholder.get());
-        btRigidBody::btRigidBodyConstructionInfo info(o.kind == ObjectKind::Dynamic ? o.mass : 0.0f, nullptr,
-                                                      o.compound.get());
+        btRigidBody::btRigidBodyConstructionInfo info(o.kind == ObjectKind::Dynamic ? o.mass : 0.0f,
+                                                      nullptr, o.compound.get());
         auto body = std::make_unique<btRigidBody>(info);
         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body->setWorldTransform(toBt(o.position, o.rotation));
@@ -898,7 +941,8 @@ struct PhysicsWorld::Impl {
             o.layer = layer;
             for (int slot : o.attached) {
                 ColliderRecord& r = records[static_cast<std::size_t>(slot)];
-                if (r.object >= 0 && r.object != index) objects[static_cast<std::size_t>(r.object)].rigidbody = &rb;
+                if (r.object >= 0 && r.object != index)
+                    objects[static_cast<std::size_t>(r.object)].rigidbody = &rb;
             }
             if (kind == ObjectKind::Kinematic) {
                 body->setLinearVelocity(btVector3(0, 0, 0));
@@ -915,8 +959,8 @@ struct PhysicsWorld::Impl {
             }
         } else if (!o.massLogged) {
             o.massLogged = true;
-            Log::warning("{}: Rigidbody mass {} refused, mass must be above 0; keeping {}", rb.object().name(), rb.mass,
-                         o.mass);
+            Log::warning("{}: Rigidbody mass {} refused, mass must be above 0; keeping {}",
+                         rb.object().name(), rb.mass, o.mass);
         }
         if (rb.drag != o.drag || rb.angularDrag != o.angularDrag || dt != o.dampingDt) {
             o.drag = rb.drag;
@@ -935,10 +979,14 @@ struct PhysicsWorld::Impl {
             body->setGravity(g);
             body->activate(true);
         }
-        auto freeAxis = [&](RigidbodyConstraints c) { return hasConstraint(rb.constraints, c) ? 0.0f : 1.0f; };
-        btVector3 linear(freeAxis(RigidbodyConstraints::FreezePositionX), freeAxis(RigidbodyConstraints::FreezePositionY),
+        auto freeAxis = [&](RigidbodyConstraints c) {
+            return hasConstraint(rb.constraints, c) ? 0.0f : 1.0f;
+        };
+        btVector3 linear(freeAxis(RigidbodyConstraints::FreezePositionX),
+                         freeAxis(RigidbodyConstraints::FreezePositionY),
                          freeAxis(RigidbodyConstraints::FreezePositionZ));
-        btVector3 angular(freeAxis(RigidbodyConstraints::FreezeRotationX), freeAxis(RigidbodyConstraints::FreezeRotationY),
+        btVector3 angular(freeAxis(RigidbodyConstraints::FreezeRotationX),
+                          freeAxis(RigidbodyConstraints::FreezeRotationY),
                           freeAxis(RigidbodyConstraints::FreezeRotationZ));
         if (rb.freezeRotation) angular.setZero();
         body->setLinearFactor(linear);
@@ -957,7 +1005,8 @@ struct PhysicsWorld::Impl {
             Vec3 torque = rb.pendingTorque_;
             if (rb.pendingAngularAcceleration_ != Vec3{0.0f}) {
                 btMatrix3x3 inertia = body->getInvInertiaTensorWorld();
-                if (inertia.determinant() != 0.0f) torque += toDw(inertia.inverse() * toBt(rb.pendingAngularAcceleration_));
+                if (inertia.determinant() != 0.0f)
+                    torque += toDw(inertia.inverse() * toBt(rb.pendingAngularAcceleration_));
             }
             if (force != Vec3{0.0f}) {
                 body->applyCentralForce(toBt(force));
@@ -969,7 +1018,8 @@ struct PhysicsWorld::Impl {
             }
         }
         // Forces on kinematic bodies are dropped: they move only by their transform.
-        rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingTorque_ = rb.pendingAngularAcceleration_ = Vec3{0.0f};
+        rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingTorque_ =
+            rb.pendingAngularAcceleration_ = Vec3{0.0f};
     }
 
     // Dynamic bodies hand their new pose to their transforms.
@@ -982,8 +1032,9 @@ struct PhysicsWorld::Impl {
             Vec3 p = toDw(t.getOrigin());
             Quat q = glm::normalize(toDw(t.getRotation()));
             if (!isFinite(p) || !isFinite(q)) {
-                Log::error("{}: the simulation lost this body (not a number); it is put back where it was",
-                           o.rigidbody->object().name());
+                Log::error(
+                    "{}: the simulation lost this body (not a number); it is put back where it was",
+                    o.rigidbody->object().name());
                 body->setWorldTransform(toBt(o.position, o.rotation));
                 body->setLinearVelocity(btVector3(0, 0, 0));
                 body->setAngularVelocity(btVector3(0, 0, 0));
@@ -1005,7 +1056,8 @@ struct PhysicsWorld::Impl {
         for (std::size_t k = 0; k < activeObjects.size(); ++k) {
             int index = activeObjects[k];
             SimObject& o = objects[static_cast<std::size_t>(index)];
-            if (!o.used || !o.object || o.kind == ObjectKind::Dynamic || o.activeUntilStep < 0) continue;
+            if (!o.used || !o.object || o.kind == ObjectKind::Dynamic || o.activeUntilStep < 0)
+                continue;
             if (o.activeUntilStep <= stepCount) {
                 o.activeUntilStep = -1;
                 o.object->forceActivationState(ISLAND_SLEEPING);
@@ -1051,7 +1103,8 @@ struct PhysicsWorld::Impl {
         if (b.shape.kind == ShapeKind::Mesh) return convexMeshOverlap(a.shape, b);
         if (a.shape.kind == ShapeKind::Mesh) return convexMeshOverlap(b.shape, a);
         bool boxA = a.shape.kind == ShapeKind::Box, boxB = b.shape.kind == ShapeKind::Box;
-        if (boxA && boxB) return geometry::overlaps(geometry::boxOf(a.shape), geometry::boxOf(b.shape));
+        if (boxA && boxB)
+            return geometry::overlaps(geometry::boxOf(a.shape), geometry::boxOf(b.shape));
         if (boxA) return geometry::overlaps(geometry::capsuleOf(b.shape), geometry::boxOf(a.shape));
         if (boxB) return geometry::overlaps(geometry::capsuleOf(a.shape), geometry::boxOf(b.shape));
         return geometry::overlaps(geometry::capsuleOf(a.shape), geometry::capsuleOf(b.shape));
@@ -1065,8 +1118,9 @@ struct PhysicsWorld::Impl {
             void processTriangle(btVector3* v, int, int) override {
                 if (found) return;
                 geometry::Triangle t{toDw(v[0]), toDw(v[1]), toDw(v[2])};
-                found = local->kind == ShapeKind::Box ? geometry::overlaps(geometry::boxOf(*local), t)
-                                                      : geometry::overlaps(geometry::capsuleOf(*local), t);
+                found = local->kind == ShapeKind::Box
+                            ? geometry::overlaps(geometry::boxOf(*local), t)
+                            : geometry::overlaps(geometry::capsuleOf(*local), t);
             }
         };
         Quat inv = glm::inverse(mesh.shape.rotation);
@@ -1079,7 +1133,8 @@ struct PhysicsWorld::Impl {
         Vec3 lo, hi;
         if (local.kind == ShapeKind::Box) {
             glm::mat3 m = glm::mat3_cast(local.rotation);
-            Vec3 extent = glm::abs(m[0]) * local.halfExtents.x + glm::abs(m[1]) * local.halfExtents.y +
+            Vec3 extent = glm::abs(m[0]) * local.halfExtents.x +
+                          glm::abs(m[1]) * local.halfExtents.y +
                           glm::abs(m[2]) * local.halfExtents.z;
             lo = local.position - extent;
             hi = local.position + extent;
@@ -1089,7 +1144,8 @@ struct PhysicsWorld::Impl {
         }
         Callback cb;
         cb.local = &local;
-        static_cast<const btBvhTriangleMeshShape*>(mesh.btShape.get())->processAllTriangles(&cb, toBt(lo), toBt(hi));
+        static_cast<const btBvhTriangleMeshShape*>(mesh.btShape.get())
+            ->processAllTriangles(&cb, toBt(lo), toBt(hi));
         return cb.found;
     }
 
@@ -1102,11 +1158,14 @@ struct PhysicsWorld::Impl {
     void runTriggers() {
         currentPairs.clear();
         nextPairCache.clear();
-        btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        btBroadphasePairArray& pairs =
+            broadphase.getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
             const btBroadphasePair& pair = pairs[i];
-            int ia = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserIndex();
-            int ib = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserIndex();
+            int ia =
+                static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserIndex();
+            int ib =
+                static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserIndex();
             const SimObject& oa = objects[static_cast<std::size_t>(ia)];
             const SimObject& ob = objects[static_cast<std::size_t>(ib)];
             if (oa.kind != ObjectKind::Trigger && ob.kind != ObjectKind::Trigger) continue;
@@ -1120,8 +1179,8 @@ struct PhysicsWorld::Impl {
                     const ColliderRecord& hi = aFirst ? rb : ra;
                     CachedPair entry{{lo.id, hi.id}, lo.revision, hi.revision, false};
                     auto it = std::lower_bound(pairCache.begin(), pairCache.end(), entry);
-                    if (it != pairCache.end() && it->pair == entry.pair && it->revisionA == lo.revision &&
-                        it->revisionB == hi.revision) {
+                    if (it != pairCache.end() && it->pair == entry.pair &&
+                        it->revisionA == lo.revision && it->revisionB == hi.revision) {
                         entry.overlapping = it->overlapping;  // neither moved: same answer
                     } else {
                         entry.overlapping = shapesOverlap(lo, hi);
@@ -1154,7 +1213,8 @@ struct PhysicsWorld::Impl {
 
     bool alive(int slot, std::uint64_t id) const {
         return slot >= 0 && static_cast<std::size_t>(slot) < records.size() &&
-               records[static_cast<std::size_t>(slot)].id == id && records[static_cast<std::size_t>(slot)].collider;
+               records[static_cast<std::size_t>(slot)].id == id &&
+               records[static_cast<std::size_t>(slot)].collider;
     }
 
     void deliverPair(const ColliderPair& p, TriggerEvent event) {
@@ -1165,11 +1225,13 @@ struct PhysicsWorld::Impl {
     }
 
     // Every component of `self`'s object (and of its rigid body's object) hears about `other`.
-    void deliverSide(int self, std::uint64_t selfId, int other, std::uint64_t otherId, TriggerEvent event) {
+    void deliverSide(int self, std::uint64_t selfId, int other, std::uint64_t otherId,
+                     TriggerEvent event) {
         if (!alive(self, selfId) || !alive(other, otherId)) return;
         Collider& me = *records[static_cast<std::size_t>(self)].collider;
         Rigidbody* rb = records[static_cast<std::size_t>(self)].rigidbody;
-        SceneObject* targets[2] = {&me.object(), rb && &rb->object() != &me.object() ? &rb->object() : nullptr};
+        SceneObject* targets[2] = {&me.object(),
+                                   rb && &rb->object() != &me.object() ? &rb->object() : nullptr};
         for (SceneObject* target : targets) {
             if (!target) continue;
             for (std::size_t i = 0;; ++i) {
@@ -1179,9 +1241,15 @@ struct PhysicsWorld::Impl {
                 Component& c = *target->components()[i];
                 Collider& them = *records[static_cast<std::size_t>(other)].collider;
                 switch (event) {
-                case TriggerEvent::Enter: c.onTriggerEnter(them); break;
-                case TriggerEvent::Stay: c.onTriggerStay(them); break;
-                case TriggerEvent::Exit: c.onTriggerExit(them); break;
+                    case TriggerEvent::Enter:
+                        c.onTriggerEnter(them);
+                        break;
+                    case TriggerEvent::Stay:
+                        c.onTriggerStay(them);
+                        break;
+                    case TriggerEvent::Exit:
+                        c.onTriggerExit(them);
+                        break;
                 }
             }
         }
@@ -1197,11 +1265,14 @@ struct PhysicsWorld::Impl {
         highWord = std::max(highWord, word + 1);
     }
     void markObject(int index, std::size_t& lowWord, std::size_t& highWord) {
-        for (int slot : objects[static_cast<std::size_t>(index)].children) markSlot(slot, lowWord, highWord);
+        for (int slot : objects[static_cast<std::size_t>(index)].children)
+            markSlot(slot, lowWord, highWord);
     }
     void markProxy(const btBroadphaseProxy* proxy, std::size_t& lowWord, std::size_t& highWord) {
-        if (proxy->m_collisionFilterGroup >= 0) return markSlot(proxy->m_collisionFilterGroup, lowWord, highWord);
-        markObject(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex(), lowWord, highWord);
+        if (proxy->m_collisionFilterGroup >= 0)
+            return markSlot(proxy->m_collisionFilterGroup, lowWord, highWord);
+        markObject(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex(), lowWord,
+                   highWord);
     }
 
     // Calls fn(slot) for every marked record in id order, clearing the marks.
@@ -1231,13 +1302,17 @@ struct PhysicsWorld::Impl {
         probe.position = probe.segmentA = probe.segmentB = center;
         probe.radius = radius;
         switch (r.shape.kind) {
-        case ShapeKind::Box: return geometry::overlaps(geometry::capsuleOf(probe), geometry::boxOf(r.shape));
-        case ShapeKind::Mesh: return convexMeshOverlap(probe, r);
-        default: return geometry::overlaps(geometry::capsuleOf(probe), geometry::capsuleOf(r.shape));
+            case ShapeKind::Box:
+                return geometry::overlaps(geometry::capsuleOf(probe), geometry::boxOf(r.shape));
+            case ShapeKind::Mesh:
+                return convexMeshOverlap(probe, r);
+            default:
+                return geometry::overlaps(geometry::capsuleOf(probe), geometry::capsuleOf(r.shape));
         }
     }
 
-    int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, int layerMask, bool includeTriggers) {
+    int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, int layerMask,
+                      bool includeTriggers) {
         // The broadphase's own box query builds a node stack per call; this walks both of its
         // trees with one stack kept for good.
         struct Collector : btDbvt::ICollide {
@@ -1251,22 +1326,30 @@ struct PhysicsWorld::Impl {
         sync(false);
         Collector collector;
         collector.impl = this;
-        btDbvtVolume volume = btDbvtVolume::FromMM(toBt(center - Vec3(radius)), toBt(center + Vec3(radius)));
-        for (btDbvt& tree : broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, volume, nodeStack, collector);
+        btDbvtVolume volume =
+            btDbvtVolume::FromMM(toBt(center - Vec3(radius)), toBt(center + Vec3(radius)));
+        for (btDbvt& tree : broadphase.m_sets)
+            tree.collideTVNoStackAlloc(tree.m_root, volume, nodeStack, collector);
         forEachMarked(collector.low, collector.high, [&](int slot) {
             const ColliderRecord& r = records[static_cast<std::size_t>(slot)];
-            if (queryAccepts(r, layerMask, includeTriggers) && sphereTouches(r, center, radius)) out.push_back(r.collider);
+            if (queryAccepts(r, layerMask, includeTriggers) && sphereTouches(r, center, radius))
+                out.push_back(r.collider);
         });
         return static_cast<int>(out.size());
     }
 
     // Exact ray against one record; false on a miss.
-    bool rayRecord(const ColliderRecord& r, Vec3 origin, Vec3 dir, float maxDistance, geometry::RayHit& hit) const {
+    bool rayRecord(const ColliderRecord& r, Vec3 origin, Vec3 dir, float maxDistance,
+                   geometry::RayHit& hit) const {
         switch (r.shape.kind) {
-        case ShapeKind::Box: return geometry::raycast(origin, dir, maxDistance, geometry::boxOf(r.shape), hit);
-        case ShapeKind::Sphere:
-        case ShapeKind::Capsule: return geometry::raycast(origin, dir, maxDistance, geometry::capsuleOf(r.shape), hit);
-        case ShapeKind::Mesh: break;
+            case ShapeKind::Box:
+                return geometry::raycast(origin, dir, maxDistance, geometry::boxOf(r.shape), hit);
+            case ShapeKind::Sphere:
+            case ShapeKind::Capsule:
+                return geometry::raycast(origin, dir, maxDistance, geometry::capsuleOf(r.shape),
+                                         hit);
+            case ShapeKind::Mesh:
+                break;
         }
         struct Callback : btTriangleCallback {
             Vec3 o{0.0f}, d{0.0f};
@@ -1275,7 +1358,8 @@ struct PhysicsWorld::Impl {
             geometry::RayHit hit;
             void processTriangle(btVector3* v, int, int) override {
                 geometry::RayHit h;
-                if (geometry::raycast(o, d, best, geometry::Triangle{toDw(v[0]), toDw(v[1]), toDw(v[2])}, h)) {
+                if (geometry::raycast(o, d, best,
+                                      geometry::Triangle{toDw(v[0]), toDw(v[1]), toDw(v[2])}, h)) {
                     if (!found || h.distance < best) {
                         best = h.distance;
                         hit = h;
@@ -1289,7 +1373,8 @@ struct PhysicsWorld::Impl {
         cb.o = inv * (origin - r.shape.position);
         cb.d = inv * dir;
         cb.best = maxDistance;
-        static_cast<btBvhTriangleMeshShape*>(r.btShape.get())->performRaycast(&cb, toBt(cb.o), toBt(cb.o + cb.d * maxDistance));
+        static_cast<btBvhTriangleMeshShape*>(r.btShape.get())
+            ->performRaycast(&cb, toBt(cb.o), toBt(cb.o + cb.d * maxDistance));
         if (!cb.found) return false;
         hit.distance = cb.hit.distance;
         hit.normal = r.shape.rotation * cb.hit.normal;
@@ -1326,7 +1411,8 @@ struct PhysicsWorld::Impl {
                     continue;
                 }
                 auto* proxy = static_cast<btBroadphaseProxy*>(n->data);
-                limit = fn(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex(), limit);
+                limit = fn(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex(),
+                           limit);
             }
         }
     }
@@ -1346,7 +1432,8 @@ struct PhysicsWorld::Impl {
         });
     }
 
-    static void fillHit(RaycastHit& out, Vec3 origin, Vec3 dir, const geometry::RayHit& h, Collider* c) {
+    static void fillHit(RaycastHit& out, Vec3 origin, Vec3 dir, const geometry::RayHit& h,
+                        Collider* c) {
         out.point = origin + dir * h.distance;
         out.normal = h.normal;
         out.distance = h.distance;
@@ -1364,7 +1451,8 @@ struct PhysicsWorld::Impl {
                 if (!accept(r) || !rayRecord(r, origin, dir, limit, h)) continue;
                 // The walk's order is the tree's: equal distances go to the lower id.
                 if (bestSlot < 0 || h.distance < best.distance ||
-                    (h.distance == best.distance && r.id < records[static_cast<std::size_t>(bestSlot)].id)) {
+                    (h.distance == best.distance &&
+                     r.id < records[static_cast<std::size_t>(bestSlot)].id)) {
                     bestSlot = slot;
                     best = h;
                     limit = h.distance;
@@ -1395,8 +1483,9 @@ struct PhysicsWorld::Impl {
     struct PairFilter : btOverlapFilterCallback {
         const Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-            return impl->mayPair(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserIndex(),
-                                 static_cast<btCollisionObject*>(p1->m_clientObject)->getUserIndex());
+            return impl->mayPair(
+                static_cast<btCollisionObject*>(p0->m_clientObject)->getUserIndex(),
+                static_cast<btCollisionObject*>(p1->m_clientObject)->getUserIndex());
         }
     };
 
@@ -1412,10 +1501,14 @@ struct PhysicsWorld::Impl {
         [[nodiscard]] bool accepts(int index) const {
             if (index == self) return false;
             const SimObject& o = impl->objects[static_cast<std::size_t>(index)];
-            if (!o.used || o.children.empty() || o.kind == ObjectKind::Trigger || (o.mesh && !meshes)) return false;
+            if (!o.used || o.children.empty() || o.kind == ObjectKind::Trigger ||
+                (o.mesh && !meshes))
+                return false;
             if (!impl->layersCollide(layer, o.layer)) return false;
-            const ColliderRecord& first = impl->records[static_cast<std::size_t>(o.children.front())];
-            const Transform& t = isBody(o.kind) ? o.rigidbody->transform() : first.collider->transform();
+            const ColliderRecord& first =
+                impl->records[static_cast<std::size_t>(o.children.front())];
+            const Transform& t =
+                isBody(o.kind) ? o.rigidbody->transform() : first.collider->transform();
             return !t.isChildOf(*owner);
         }
     };
@@ -1472,7 +1565,8 @@ struct PhysicsWorld::Impl {
         float fraction = 1.0f;
         Vec3 point{0.0f}, normal{0.0f};
 
-        MeshSweep(const btConvexShape* shape, const btTransform& from, const btTransform& to, const btTransform& mesh)
+        MeshSweep(const btConvexShape* shape, const btTransform& from, const btTransform& to,
+                  const btTransform& mesh)
             : btTriangleConvexcastCallback(shape, from, to, mesh, 0.0f) {}
 
         [[nodiscard]] bool unreachable(const btVector3* v) const {
@@ -1481,11 +1575,14 @@ struct PhysicsWorld::Impl {
             float len = glm::length(n);
             if (len > 1e-12f) {
                 n /= len;
-                float da = glm::dot(start - axis * half - t.a, n), db = glm::dot(start + axis * half - t.a, n);
+                float da = glm::dot(start - axis * half - t.a, n),
+                      db = glm::dot(start + axis * half - t.a, n);
                 if ((da > 0.0f) == (db > 0.0f) && da != 0.0f && db != 0.0f) {
                     float clear = std::min(std::abs(da), std::abs(db));
                     float approach = -(da > 0.0f ? 1.0f : -1.0f) * glm::dot(motion, n);
-                    if (approach <= 1e-7f ? clear >= radius - 1e-4f : clear - approach > radius + 1e-4f) return true;
+                    if (approach <= 1e-7f ? clear >= radius - 1e-4f
+                                          : clear - approach > radius + 1e-4f)
+                        return true;
                 }
             }
             float reach = radius + half + 1e-4f;
@@ -1514,11 +1611,13 @@ struct PhysicsWorld::Impl {
             std::uint64_t bestId = 0;
             bool found = false;
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return filter.accepts(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+                return filter.accepts(
+                    static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
             }
             void offer(float f, Vec3 point, Vec3 normal, int slot) {
                 const ColliderRecord& rec = impl->records[static_cast<std::size_t>(slot)];
-                if (found && (f > best.fraction || (f == best.fraction && rec.id >= bestId))) return;
+                if (found && (f > best.fraction || (f == best.fraction && rec.id >= bestId)))
+                    return;
                 found = true;
                 bestId = rec.id;
                 best.fraction = f;
@@ -1527,12 +1626,15 @@ struct PhysicsWorld::Impl {
                 best.collider = rec.collider;
                 m_closestHitFraction = f;
             }
-            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                                     bool normalInWorldSpace) override {
                 btVector3 n = normalInWorldSpace
                                   ? r.m_hitNormalLocal
-                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                        r.m_hitNormalLocal;
                 // Surfaces the capsule moves along or away from do not stop it.
-                if (n.length2() < 1e-12f || n.normalized().dot(direction) >= -1e-4f) return m_closestHitFraction;
+                if (n.length2() < 1e-12f || n.normalized().dot(direction) >= -1e-4f)
+                    return m_closestHitFraction;
                 offer(r.m_hitFraction, toDw(r.m_hitPointLocal), glm::normalize(toDw(n)),
                       impl->hitSlot(r.m_hitCollisionObject->getUserIndex(), r.m_localShapeInfo));
                 return r.m_hitFraction;
@@ -1545,12 +1647,16 @@ struct PhysicsWorld::Impl {
         cb.filter = solidFilterFor(cc);
         cb.filter.meshes = false;
         Vec3 motion = to - from;
+        if (!(glm::length(motion) > 1e-9f)) return false;
         cb.direction = toBt(motion).normalized();
         // Straight up or down the capsule can first touch only with its leading end: sweep that
         // sphere alone, which is cheaper and meets fewer triangles.
         bool vertical = motion.x == 0.0f && motion.z == 0.0f;
-        const btConvexShape* shape = vertical ? static_cast<const btConvexShape*>(o.sweepEnd.get()) : o.sweepShape.get();
-        Vec3 offset = vertical ? Vec3{0.0f, (motion.y > 0.0f ? 0.5f : -0.5f) * o.sweepCylinder, 0.0f} : Vec3{0.0f};
+        const btConvexShape* shape =
+            vertical ? static_cast<const btConvexShape*>(o.sweepEnd.get()) : o.sweepShape.get();
+        Vec3 offset = vertical
+                          ? Vec3{0.0f, (motion.y > 0.0f ? 0.5f : -0.5f) * o.sweepCylinder, 0.0f}
+                          : Vec3{0.0f};
         btTransform start = toBt(from + offset, kIdentity), end = toBt(to + offset, kIdentity);
         world.convexSweepTest(shape, start, end, cb);
 
@@ -1564,7 +1670,8 @@ struct PhysicsWorld::Impl {
             for (int index : meshObjects) {
                 const SimObject& m = objects[static_cast<std::size_t>(index)];
                 const btBroadphaseProxy* proxy = m.object->getBroadphaseHandle();
-                if (!proxy || !solid.accepts(index) || !TestAabbAgainstAabb2(sweptMin, sweptMax, proxy->m_aabbMin, proxy->m_aabbMax))
+                if (!proxy || !solid.accepts(index) ||
+                    !TestAabbAgainstAabb2(sweptMin, sweptMax, proxy->m_aabbMin, proxy->m_aabbMax))
                     continue;
                 const btTransform& meshToWorld = m.object->getWorldTransform();
                 btTransform worldToMesh = meshToWorld.inverse();
@@ -1581,10 +1688,12 @@ struct PhysicsWorld::Impl {
                 btTransform rotation(worldToMesh.getBasis() * start.getBasis());
                 btVector3 boxMin, boxMax;
                 shape->getAabb(rotation, boxMin, boxMax);
-                static_cast<btBvhTriangleMeshShape*>(records[static_cast<std::size_t>(m.children.front())].btShape.get())
-                    ->performConvexcast(&sweep, worldToMesh * start.getOrigin(), worldToMesh * end.getOrigin(), boxMin,
-                                        boxMax);
-                if (sweep.found) cb.offer(sweep.fraction, sweep.point, sweep.normal, m.children.front());
+                static_cast<btBvhTriangleMeshShape*>(
+                    records[static_cast<std::size_t>(m.children.front())].btShape.get())
+                    ->performConvexcast(&sweep, worldToMesh * start.getOrigin(),
+                                        worldToMesh * end.getOrigin(), boxMin, boxMax);
+                if (sweep.found)
+                    cb.offer(sweep.fraction, sweep.point, sweep.normal, m.children.front());
             }
         }
         if (!cb.found) return false;
@@ -1598,10 +1707,11 @@ struct PhysicsWorld::Impl {
             const btCollisionObject* self = nullptr;
             Penetration best;
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return filter.accepts(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+                return filter.accepts(
+                    static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
             }
-            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                                     const btCollisionObjectWrapper*, int, int) override {
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                     int, const btCollisionObjectWrapper*, int, int) override {
                 float depth = -cp.getDistance();
                 if (depth <= best.depth) return 0;
                 Vec3 n = toDw(cp.m_normalWorldOnB);
@@ -1642,7 +1752,7 @@ struct PhysicsWorld::Impl {
         if (syncedStamp == stampBeforeMove && stamp <= stampBeforeMove + 1) syncedStamp = stamp;
     }
 
-    explicit Impl(PhysicsWorld& o) : owner(o), runtime(o.runtime()) {
+    explicit Impl(PhysicsWorld& o) : owner(o) {
         std::fill(std::begin(layerMasks), std::end(layerMasks), ~0u);
         world.setGravity(toBt(gravity));
         world.setForceUpdateAllAabbs(false);
@@ -1694,14 +1804,19 @@ float rayLength(float maxDistance, const char* query) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), impl_(std::make_unique<Impl>(*this)) {
-    phaseHandler_ =
-        runtime_.addPhaseHandler(Phase::FixedStep, 0, [this] { simulate(runtime_.time().fixedDeltaTime()); });
+PhysicsWorld::PhysicsWorld(Runtime& runtime)
+    : runtime_(runtime), impl_(std::make_unique<Impl>(*this)) {
+    phaseHandler_ = runtime_.addPhaseHandler(
+        Phase::FixedStep, 0, [this] { simulate(runtime_.time().fixedDeltaTime()); });
 }
 
-PhysicsWorld::~PhysicsWorld() { runtime_.removePhaseHandler(phaseHandler_); }
+PhysicsWorld::~PhysicsWorld() {
+    runtime_.removePhaseHandler(phaseHandler_);
+}
 
-Vec3 PhysicsWorld::gravity() const noexcept { return impl_->gravity; }
+Vec3 PhysicsWorld::gravity() const noexcept {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::setGravity(Vec3 gravity) {
     if (!isFinite(gravity)) {
@@ -1732,25 +1847,27 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
     }
 }
 
-bool PhysicsWorld::layersCollide(int a, int b) const noexcept { return impl_->layersCollide(a, b); }
+bool PhysicsWorld::layersCollide(int a, int b) const noexcept {
+    return impl_->layersCollide(a, b);
+}
 
-int PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& results, int layerMask,
-                                bool includeTriggers) {
+int PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& results,
+                                int layerMask, bool includeTriggers) {
     results.clear();
     if (!isFinite(center) || !std::isfinite(radius) || radius < 0.0f) {
-        Log::warning("PhysicsWorld: overlapSphere at ({}, {}, {}) with radius {} refused", center.x, center.y, center.z,
-                     radius);
+        Log::warning("PhysicsWorld: overlapSphere at ({}, {}, {}) with radius {} refused", center.x,
+                     center.y, center.z, radius);
         return 0;
     }
     return impl_->overlapSphere(center, radius, results, layerMask, includeTriggers);
 }
 
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-                           bool includeTriggers) {
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, bool includeTriggers) {
     float len = glm::length(direction);
     if (!isFinite(origin) || !isFinite(direction) || !(len > 1e-12f)) {
-        Log::warning("PhysicsWorld: raycast from ({}, {}, {}) along ({}, {}, {}) refused", origin.x, origin.y, origin.z,
-                     direction.x, direction.y, direction.z);
+        Log::warning("PhysicsWorld: raycast from ({}, {}, {}) along ({}, {}, {}) refused", origin.x,
+                     origin.y, origin.z, direction.x, direction.y, direction.z);
         return false;
     }
     float distance = rayLength(maxDistance, "raycast");
@@ -1762,13 +1879,13 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     });
 }
 
-int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& hits, float maxDistance,
-                             int layerMask, bool includeTriggers) {
+int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& hits,
+                             float maxDistance, int layerMask, bool includeTriggers) {
     hits.clear();
     float len = glm::length(direction);
     if (!isFinite(origin) || !isFinite(direction) || !(len > 1e-12f)) {
-        Log::warning("PhysicsWorld: raycastAll from ({}, {}, {}) along ({}, {}, {}) refused", origin.x, origin.y,
-                     origin.z, direction.x, direction.y, direction.z);
+        Log::warning("PhysicsWorld: raycastAll from ({}, {}, {}) along ({}, {}, {}) refused",
+                     origin.x, origin.y, origin.z, direction.x, direction.y, direction.z);
         return 0;
     }
     float distance = rayLength(maxDistance, "raycastAll");
@@ -1776,18 +1893,22 @@ int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit
     impl_->sync(false);
     Vec3 dir = direction / len;
     impl_->castRayAll(
-        origin, dir, distance, [&](const ColliderRecord& r) { return impl_->queryAccepts(r, layerMask, includeTriggers); },
+        origin, dir, distance,
+        [&](const ColliderRecord& r) { return impl_->queryAccepts(r, layerMask, includeTriggers); },
         [&](int slot, const geometry::RayHit& h) {
             hits.emplace_back();
-            Impl::fillHit(hits.back(), origin, dir, h, impl_->records[static_cast<std::size_t>(slot)].collider);
+            Impl::fillHit(hits.back(), origin, dir, h,
+                          impl_->records[static_cast<std::size_t>(slot)].collider);
         });
     // Hits were gathered in id order; the stable sort keeps it among equal distances.
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
     return static_cast<int>(hits.size());
 }
 
-bool PhysicsWorld::linecast(Vec3 from, Vec3 to, RaycastHit& hit, int layerMask, bool includeTriggers) {
+bool PhysicsWorld::linecast(Vec3 from, Vec3 to, RaycastHit& hit, int layerMask,
+                            bool includeTriggers) {
     if (!isFinite(from) || !isFinite(to)) {
         Log::warning("PhysicsWorld: linecast with a NaN or infinite end refused");
         return false;
@@ -1798,7 +1919,9 @@ bool PhysicsWorld::linecast(Vec3 from, Vec3 to, RaycastHit& hit, int layerMask, 
     return raycast(from, d / len, hit, len, layerMask, includeTriggers);
 }
 
-void PhysicsWorld::syncTransforms() { impl_->sync(true); }
+void PhysicsWorld::syncTransforms() {
+    impl_->sync(true);
+}
 
 void PhysicsWorld::simulate(float dt) {
     if (!std::isfinite(dt) || dt <= 0.0f) {
@@ -1814,7 +1937,9 @@ int PhysicsWorld::colliderCount() const noexcept {
     return n;
 }
 
-int PhysicsWorld::simulationObjectCount() const noexcept { return impl_->world.getNumCollisionObjects(); }
+int PhysicsWorld::simulationObjectCount() const noexcept {
+    return impl_->world.getNumCollisionObjects();
+}
 
 void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.world_ == this) return;
@@ -1853,8 +1978,10 @@ void PhysicsWorld::removeRigidbody(Rigidbody& body) {
 }
 
 Vec3 PhysicsWorld::bodyVelocity(const Rigidbody& body, bool angular) const {
-    if (body.world_ != this || body.body_ < 0) return angular ? body.angularVelocity_ : body.velocity_;
-    auto* bt = static_cast<btRigidBody*>(impl_->objects[static_cast<std::size_t>(body.body_)].object.get());
+    if (body.world_ != this || body.body_ < 0)
+        return angular ? body.angularVelocity_ : body.velocity_;
+    auto* bt = static_cast<btRigidBody*>(
+        impl_->objects[static_cast<std::size_t>(body.body_)].object.get());
     return toDw(angular ? bt->getAngularVelocity() : bt->getLinearVelocity());
 }
 
@@ -1864,8 +1991,10 @@ void PhysicsWorld::setBodyVelocity(Rigidbody& body, Vec3 v, bool angular) {
     SimObject& o = impl_->objects[static_cast<std::size_t>(body.body_)];
     if (o.kind != ObjectKind::Dynamic) return;  // a kinematic body's velocity comes from its moves
     auto* bt = static_cast<btRigidBody*>(o.object.get());
-    if (angular) bt->setAngularVelocity(toBt(v) * bt->getAngularFactor());
-    else bt->setLinearVelocity(toBt(v) * bt->getLinearFactor());
+    if (angular)
+        bt->setAngularVelocity(toBt(v) * bt->getAngularFactor());
+    else
+        bt->setLinearVelocity(toBt(v) * bt->getLinearFactor());
     bt->activate(true);
 }
 
@@ -1874,14 +2003,17 @@ void PhysicsWorld::addBodyVelocity(Rigidbody& body, Vec3 dv, bool angular) {
     SimObject& o = impl_->objects[static_cast<std::size_t>(body.body_)];
     if (o.kind != ObjectKind::Dynamic) return;
     auto* bt = static_cast<btRigidBody*>(o.object.get());
-    if (angular) bt->setAngularVelocity(bt->getAngularVelocity() + toBt(dv) * bt->getAngularFactor());
-    else bt->setLinearVelocity(bt->getLinearVelocity() + toBt(dv) * bt->getLinearFactor());
+    if (angular)
+        bt->setAngularVelocity(bt->getAngularVelocity() + toBt(dv) * bt->getAngularFactor());
+    else
+        bt->setLinearVelocity(bt->getLinearVelocity() + toBt(dv) * bt->getLinearFactor());
     bt->activate(true);
 }
 
 Vec3 PhysicsWorld::angularImpulseToVelocity(const Rigidbody& body, Vec3 impulse) const {
     if (body.world_ != this || body.body_ < 0) return Vec3{0.0f};
-    auto* bt = static_cast<btRigidBody*>(impl_->objects[static_cast<std::size_t>(body.body_)].object.get());
+    auto* bt = static_cast<btRigidBody*>(
+        impl_->objects[static_cast<std::size_t>(body.body_)].object.get());
     return toDw(bt->getInvInertiaTensorWorld() * toBt(impulse));
 }
 
@@ -1900,15 +2032,18 @@ bool PhysicsWorld::prepareController(CharacterController& controller, Controller
     return impl_->prepareController(controller, state);
 }
 
-bool PhysicsWorld::sweepController(const CharacterController& controller, Vec3 from, Vec3 to, SweepHit& hit) {
+bool PhysicsWorld::sweepController(const CharacterController& controller, Vec3 from, Vec3 to,
+                                   SweepHit& hit) {
     return impl_->sweepController(controller, from, to, hit);
 }
 
-bool PhysicsWorld::deepestPenetration(const CharacterController& controller, Vec3 center, Penetration& out) {
+bool PhysicsWorld::deepestPenetration(const CharacterController& controller, Vec3 center,
+                                      Penetration& out) {
     return impl_->deepestPenetration(controller, center, out);
 }
 
-void PhysicsWorld::placeController(CharacterController& controller, Vec3 center, std::uint64_t stampBeforeMove) {
+void PhysicsWorld::placeController(CharacterController& controller, Vec3 center,
+                                   std::uint64_t stampBeforeMove) {
     impl_->placeController(controller, center, stampBeforeMove);
 }
 

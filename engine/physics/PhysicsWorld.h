@@ -21,14 +21,14 @@
 // default queries see triggers too. Bad input (NaN, negative radius, a zero direction) is
 // refused with a log line and finds nothing.
 
-#include "engine/core/Math.h"
-#include "engine/core/Service.h"
-#include "engine/physics/RaycastHit.h"
-
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Service.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace dw {
 
@@ -64,16 +64,18 @@ public:
     // --- Queries -------------------------------------------------------------------------------
     /// Every collider touching the sphere, in id order, into `results` (cleared first; its
     /// capacity is reused). Returns how many. A radius of 0 finds what contains the centre.
-    int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& results, int layerMask = kAllLayers,
-                      bool includeTriggers = true);
+    int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& results,
+                      int layerMask = kAllLayers, bool includeTriggers = true);
     /// The nearest collider along the ray. `direction` need not be unit length.
     bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                  int layerMask = kAllLayers, bool includeTriggers = true);
     /// Every collider along the ray, nearest first (one hit each). Returns how many.
-    int raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& hits, float maxDistance = kInfinity,
-                   int layerMask = kAllLayers, bool includeTriggers = true);
+    int raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& hits,
+                   float maxDistance = kInfinity, int layerMask = kAllLayers,
+                   bool includeTriggers = true);
     /// The collider nearest to `from` on the line from `from` to `to`.
-    bool linecast(Vec3 from, Vec3 to, RaycastHit& hit, int layerMask = kAllLayers, bool includeTriggers = true);
+    bool linecast(Vec3 from, Vec3 to, RaycastHit& hit, int layerMask = kAllLayers,
+                  bool includeTriggers = true);
 
     // --- Stepping ------------------------------------------------------------------------------
     /// Hands every changed transform and field to the simulation now. Steps and queries do this
@@ -136,10 +138,11 @@ private:
     bool deepestPenetration(const CharacterController& controller, Vec3 center, Penetration& out);
     /// Puts the controller's capsule at `center` in the simulation, after the controller moved
     /// its transform there; `stampBeforeMove` is Transform::changeStamp() before that move.
-    void placeController(CharacterController& controller, Vec3 center, std::uint64_t stampBeforeMove);
+    void placeController(CharacterController& controller, Vec3 center,
+                         std::uint64_t stampBeforeMove);
     /// A ray against what blocks the controller (its ledge probe). `direction` is unit length.
-    bool raycastSolid(const CharacterController& controller, Vec3 origin, Vec3 direction, float maxDistance,
-                      RaycastHit& hit);
+    bool raycastSolid(const CharacterController& controller, Vec3 origin, Vec3 direction,
+                      float maxDistance, RaycastHit& hit);
 
     struct Impl;
     Runtime& runtime_;

@@ -7,10 +7,10 @@
 // Fields are read at every fixed step. Forces added with ForceMode::Force or Acceleration act
 // over the next fixed step only; impulses and velocity changes act at once.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-
-#include <cstdint>
 
 namespace dw {
 
@@ -38,7 +38,8 @@ enum class RigidbodyConstraints : std::uint8_t {
 };
 
 constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) noexcept {
-    return static_cast<RigidbodyConstraints>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+    return static_cast<RigidbodyConstraints>(static_cast<std::uint8_t>(a) |
+                                             static_cast<std::uint8_t>(b));
 }
 constexpr bool hasConstraint(RigidbodyConstraints set, RigidbodyConstraints part) noexcept {
     return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(part)) != 0;

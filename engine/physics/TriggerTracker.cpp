@@ -18,7 +18,8 @@ void TriggerTracker::update(std::vector<ColliderPair>& current, std::vector<Coll
 }
 
 void TriggerTracker::forget(std::uint64_t colliderId) {
-    std::erase_if(previous_, [&](const ColliderPair& p) { return p.a == colliderId || p.b == colliderId; });
+    std::erase_if(previous_,
+                  [&](const ColliderPair& p) { return p.a == colliderId || p.b == colliderId; });
 }
 
 }  // namespace dw

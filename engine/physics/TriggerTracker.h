@@ -24,7 +24,9 @@ public:
                 std::vector<ColliderPair>& exited);
     /// Drops every pair of a collider that left the world, without an exit.
     void forget(std::uint64_t colliderId);
-    [[nodiscard]] const std::vector<ColliderPair>& overlapping() const noexcept { return previous_; }
+    [[nodiscard]] const std::vector<ColliderPair>& overlapping() const noexcept {
+        return previous_;
+    }
 
 private:
     std::vector<ColliderPair> previous_;

@@ -2,6 +2,10 @@
 // A tiny scene builder for the physics tests: a runtime, its physics world and helpers that
 // place colliders. Fields are set before the collider joins the world (a build scope).
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
@@ -11,10 +15,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace dw::test {
 
@@ -47,7 +47,8 @@ protected:
         return b;
     }
 
-    SphereCollider& sphere(const std::string& name, Vec3 position, float radius, bool trigger = false) {
+    SphereCollider& sphere(const std::string& name, Vec3 position, float radius,
+                           bool trigger = false) {
         BuildScope scope(rt);
         SphereCollider& s = place(name, position).addComponent<SphereCollider>();
         s.radius = radius;

@@ -1,12 +1,12 @@
 // Bad input: a clear log line and a safe result (nothing moves, nothing is found), never a
 // crash or a damaged world.
 
-#include "PhysicsScene.h"
-
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "PhysicsScene.h"
 
 namespace dw::test {
 namespace {
@@ -71,7 +71,8 @@ TEST_F(BadInputTest, CollidersOfNoSizeStayOutOfTheWorld) {
              return b;
          },
          "position that is not a number"},
-        {"empty mesh", [](SceneObject& o) -> Collider& { return o.addComponent<MeshCollider>(); }, "has no triangles"},
+        {"empty mesh", [](SceneObject& o) -> Collider& { return o.addComponent<MeshCollider>(); },
+         "has no triangles"},
         {"mesh index past the end",
          [](SceneObject& o) -> Collider& {
              auto& m = o.addComponent<MeshCollider>();
@@ -131,19 +132,52 @@ TEST_F(BadInputTest, QueriesRefuseBadArgumentsAndFindNothing) {
         const char* logged;
     };
     const QueryCase cases[] = {
-        {"overlap at NaN", [&] { return world().overlapSphere({kNaN, 0, 0}, 1.0f, found) > 0; }, "overlapSphere"},
-        {"overlap of negative radius", [&] { return world().overlapSphere({0, 50, 0}, -1.0f, found) > 0; },
+        {"overlap at NaN",
+         [&] {
+             return world().overlapSphere({kNaN, 0, 0}, 1.0f, found) > 0;
+         },
+         "overlapSphere"},
+        {"overlap of negative radius",
+         [&] {
+             return world().overlapSphere({0, 50, 0}, -1.0f, found) > 0;
+         },
          "overlapSphere"},
         {"overlap of infinite radius",
-         [&] { return world().overlapSphere({0, 50, 0}, std::numeric_limits<float>::infinity(), found) > 0; },
+         [&] {
+             return world().overlapSphere({0, 50, 0}, std::numeric_limits<float>::infinity(),
+                                          found) > 0;
+         },
          "overlapSphere"},
-        {"ray of no direction", [&] { return world().raycast({-10, 50, 0}, Vec3{0.0f}, hit); }, "raycast"},
-        {"ray from NaN", [&] { return world().raycast({kNaN, 50, 0}, kRight, hit); }, "raycast"},
-        {"ray of negative length", [&] { return world().raycast({-10, 50, 0}, kRight, hit, -1.0f); }, "raycast"},
-        {"ray of NaN length", [&] { return world().raycast({-10, 50, 0}, kRight, hit, kNaN); }, "raycast"},
-        {"all along no direction", [&] { return world().raycastAll({-10, 50, 0}, Vec3{0.0f}, hits) > 0; },
+        {"ray of no direction",
+         [&] {
+             return world().raycast({-10, 50, 0}, Vec3{0.0f}, hit);
+         },
+         "raycast"},
+        {"ray from NaN",
+         [&] {
+             return world().raycast({kNaN, 50, 0}, kRight, hit);
+         },
+         "raycast"},
+        {"ray of negative length",
+         [&] {
+             return world().raycast({-10, 50, 0}, kRight, hit, -1.0f);
+         },
+         "raycast"},
+        {"ray of NaN length",
+         [&] {
+             return world().raycast({-10, 50, 0}, kRight, hit, kNaN);
+         },
+         "raycast"},
+        {"all along no direction",
+         [&] {
+             return world().raycastAll({-10, 50, 0}, Vec3{0.0f}, hits) > 0;
+         },
          "raycastAll"},
-        {"line to NaN", [&] { return world().linecast({-10, 50, 0}, {kNaN, 50, 0}, hit); }, "linecast"},
+        {"line to NaN",
+         [&] {
+             return world().linecast({-10, 50, 0}, {kNaN, 50, 0}, hit);
+         },
+         "linecast"},
     };
     for (const QueryCase& c : cases) {
         Log::clear();

@@ -1,11 +1,10 @@
 // CharacterController: ground, walls, slopes, steps, ceilings and the contact report.
 
-#include "PhysicsScene.h"
-
-#include "engine/physics/ControllerHit.h"
-
 #include <cmath>
 #include <vector>
+
+#include "PhysicsScene.h"
+#include "engine/physics/ControllerHit.h"
 
 namespace dw::test {
 namespace {
@@ -110,8 +109,8 @@ TEST_P(SlopeTest, WalksUpSlopesBelowTheLimitOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slopes, SlopeTest,
-                         testing::Values(SlopeCase{20.0f, true}, SlopeCase{40.0f, true}, SlopeCase{50.0f, false},
-                                         SlopeCase{70.0f, false}));
+                         testing::Values(SlopeCase{20.0f, true}, SlopeCase{40.0f, true},
+                                         SlopeCase{50.0f, false}, SlopeCase{70.0f, false}));
 
 TEST_F(CharacterControllerTest, WalksDownASlopeStayingOnIt) {
     floor();
@@ -162,8 +161,8 @@ TEST_P(StepTest, ClimbsStepsUpToTheStepOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepTest,
-                         testing::Values(StepCase{0.1f, true}, StepCase{0.25f, true}, StepCase{0.5f, false},
-                                         StepCase{1.0f, false}));
+                         testing::Values(StepCase{0.1f, true}, StepCase{0.25f, true},
+                                         StepCase{0.5f, false}, StepCase{1.0f, false}));
 
 TEST_F(CharacterControllerTest, SlowApproachStillClimbsAStep) {
     floor();
@@ -228,7 +227,8 @@ TEST_F(CharacterControllerTest, WalksOverATriangleMeshFloor) {
         for (int x = 0; x < n; ++x) {
             std::uint32_t i = static_cast<std::uint32_t>(z * (n + 1) + x);
             idx.insert(idx.end(), {i, i + static_cast<std::uint32_t>(n) + 1, i + 1, i + 1,
-                                   i + static_cast<std::uint32_t>(n) + 1, i + static_cast<std::uint32_t>(n) + 2});
+                                   i + static_cast<std::uint32_t>(n) + 1,
+                                   i + static_cast<std::uint32_t>(n) + 2});
         }
     }
     mesh.setMesh(v, idx);

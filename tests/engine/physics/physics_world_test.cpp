@@ -1,13 +1,12 @@
 // PhysicsWorld queries: sphere overlaps, rays and lines, masks, order, scale and layers.
 
-#include "PhysicsScene.h"
-
-#include "engine/core/Random.h"
-
 #include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
+
+#include "PhysicsScene.h"
+#include "engine/core/Random.h"
 
 namespace dw::test {
 namespace {
@@ -25,7 +24,9 @@ std::vector<std::string> ringScene(Runtime& rt, std::uint64_t seed) {
     Random random(seed);
     std::vector<int> order(20);
     std::iota(order.begin(), order.end(), 0);
-    for (int i = 19; i > 0; --i) std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(random.range(0, i + 1))]);
+    for (int i = 19; i > 0; --i)
+        std::swap(order[static_cast<std::size_t>(i)],
+                  order[static_cast<std::size_t>(random.range(0, i + 1))]);
     for (int i : order) {
         float a = glm::radians(18.0f * static_cast<float>(i));
         SceneObject& o = rt.createObject("s" + std::to_string(i));
@@ -53,7 +54,8 @@ TEST_F(QueryTest, OverlapSphereFindsTouchingCollidersInTheOrderTheyJoined) {
 }
 
 TEST_F(QueryTest, OverlapSphereIsExact) {
-    box("Turned", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, angleAxis(45.0f, kUp));  // corner at x = 1.414
+    box("Turned", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f},
+        angleAxis(45.0f, kUp));  // corner at x = 1.414
     std::vector<Collider*> found;
     EXPECT_EQ(world().overlapSphere({2.0f, 0.0f, 0.0f}, 0.58f, found), 0);
     EXPECT_EQ(world().overlapSphere({2.0f, 0.0f, 0.0f}, 0.6f, found), 1);
@@ -95,7 +97,8 @@ TEST_F(QueryTest, RaycastHitsTheNearestCollider) {
     BoxCollider& b = box("B", {6.0f, 0.0f, 0.0f}, Vec3{1.0f});
     box("C", {9.0f, 0.0f, 0.0f}, Vec3{1.0f});
     RaycastHit hit;
-    ASSERT_TRUE(world().raycast({0.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, hit));  // direction need not be unit
+    ASSERT_TRUE(world().raycast({0.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f},
+                                hit));  // direction need not be unit
     EXPECT_EQ(hit.collider.get(), &a);
     EXPECT_NEAR(hit.distance, 2.5f, 1e-5f);
     EXPECT_NEAR(hit.point.x, 2.5f, 1e-5f);
@@ -103,7 +106,8 @@ TEST_F(QueryTest, RaycastHitsTheNearestCollider) {
     EXPECT_EQ(hit.transform(), &a.transform());
 
     a.object().setLayer(3);
-    ASSERT_TRUE(world().raycast({0.0f, 0.0f, 0.0f}, kRight, hit, PhysicsWorld::kInfinity, ~(1 << 3)));
+    ASSERT_TRUE(
+        world().raycast({0.0f, 0.0f, 0.0f}, kRight, hit, PhysicsWorld::kInfinity, ~(1 << 3)));
     EXPECT_EQ(hit.collider.get(), &b);
     EXPECT_FALSE(world().raycast({0.0f, 0.0f, 0.0f}, kRight, hit, 2.4f));  // too short
 
@@ -119,10 +123,12 @@ TEST_F(QueryTest, LinecastStopsAtItsEnd) {
     box("Wall", {0.0f, 0.0f, 5.0f}, {10.0f, 10.0f, 1.0f});
     BoxCollider& near = box("Post", {0.0f, 0.0f, 2.0f}, Vec3{0.5f}, kIdentity, true);
     RaycastHit hit;
-    EXPECT_FALSE(world().linecast({0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 4.0f}, hit));  // passes over the post
+    EXPECT_FALSE(
+        world().linecast({0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 4.0f}, hit));  // passes over the post
     ASSERT_TRUE(world().linecast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, hit));
     EXPECT_EQ(hit.collider.get(), &near);  // triggers count unless left out
-    ASSERT_TRUE(world().linecast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, hit, PhysicsWorld::kAllLayers, false));
+    ASSERT_TRUE(world().linecast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, hit,
+                                 PhysicsWorld::kAllLayers, false));
     EXPECT_EQ(hit.collider->object().name(), "Wall");
     EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
     EXPECT_FALSE(world().linecast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, hit));

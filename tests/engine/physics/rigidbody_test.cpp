@@ -1,9 +1,9 @@
 // Rigidbody: gravity, kinematic bodies, forces and torques in world and own frame, damping,
 // freezes, and the pose written back to the transform.
 
-#include "PhysicsScene.h"
-
 #include <cmath>
+
+#include "PhysicsScene.h"
 
 namespace dw::test {
 namespace {
@@ -53,7 +53,8 @@ struct Thruster : Component {
 };
 
 TEST_F(RigidbodyTest, ARelativeForcePushesAlongTheBodysOwnForward) {
-    Rigidbody& ship = body("Ship", {0.0f, 0.0f, 0.0f}, eulerToQuat({0.0f, 90.0f, 0.0f}));  // facing +x
+    Rigidbody& ship =
+        body("Ship", {0.0f, 0.0f, 0.0f}, eulerToQuat({0.0f, 90.0f, 0.0f}));  // facing +x
     ship.useGravity = false;
     ship.object().addComponent<Thruster>().rb = &ship;
     step(51);  // the first frame only starts the thruster
@@ -64,7 +65,8 @@ TEST_F(RigidbodyTest, ARelativeForcePushesAlongTheBodysOwnForward) {
 }
 
 TEST_F(RigidbodyTest, RelativeTorqueTurnsAboutTheBodysOwnAxis) {
-    Rigidbody& ship = body("Ship", {0.0f, 0.0f, 0.0f}, eulerToQuat({0.0f, 0.0f, 90.0f}));  // rolled onto its side
+    Rigidbody& ship =
+        body("Ship", {0.0f, 0.0f, 0.0f}, eulerToQuat({0.0f, 0.0f, 90.0f}));  // rolled onto its side
     ship.useGravity = false;
     ship.angularDrag = 0.0f;
     ship.addRelativeTorque(kUp, ForceMode::VelocityChange);  // 1 rad/s about its own up
@@ -148,6 +150,21 @@ TEST_F(RigidbodyTest, ChildCollidersFormTheBodysShape) {
     rb.setEnabled(false);
     EXPECT_EQ(keel.getComponent<BoxCollider>()->attachedRigidbody(), nullptr);
     EXPECT_TRUE(keel.getComponent<BoxCollider>()->isInWorld());
+}
+
+TEST_F(RigidbodyTest, CollidersJoinTheBodyThatComesLaterOrThatTheyAreMovedUnder) {
+    floor();
+    SceneObject& crate = place("Crate", {0.0f, 3.0f, 0.0f});
+    BoxCollider& shell = crate.addComponent<BoxCollider>();
+    EXPECT_EQ(shell.attachedRigidbody(), nullptr);
+    Rigidbody& rb = crate.addComponent<Rigidbody>();  // after its collider
+    EXPECT_EQ(shell.attachedRigidbody(), &rb);
+    BoxCollider& lid = box("Lid", {0.0f, 3.6f, 0.0f}, {1.0f, 0.2f, 1.0f});
+    lid.transform().setParent(&crate.transform());
+    step(150);
+    EXPECT_EQ(lid.attachedRigidbody(), &rb);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.03f);  // resting on the box, the lid on top
+    EXPECT_NEAR(lid.transform().position().y, 1.1f, 0.03f);
 }
 
 TEST_F(RigidbodyTest, LayersThatDoNotMeetPassThrough) {

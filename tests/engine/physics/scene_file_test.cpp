@@ -1,11 +1,10 @@
 // Physics components read from a scene file, by the names and fields the code uses.
 
-#include "PhysicsScene.h"
+#include <filesystem>
 
+#include "PhysicsScene.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/FileScene.h"
-
-#include <filesystem>
 
 namespace dw::test {
 namespace {

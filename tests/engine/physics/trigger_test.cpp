@@ -1,10 +1,10 @@
 // Trigger events: enter on the first step, stay on every step (the first included), exit on
 // the first step apart; no exit on destroy or deactivation; both sides hear every event.
 
-#include "PhysicsScene.h"
-
 #include <string>
 #include <vector>
+
+#include "PhysicsScene.h"
 
 namespace dw::test {
 namespace {
@@ -59,7 +59,8 @@ TEST_F(TriggerTest, BothSidesHearEachOther) {
     SphereCollider& fish = sphere("Fish", {0.0f, 0.0f, 0.0f}, 0.5f);
     ear(volume, "den ");
     ear(fish, "fish ");
-    EXPECT_EQ(stepEvents(), (Events{"den enter:Fish", "fish enter:Den", "den stay:Fish", "fish stay:Den"}));
+    EXPECT_EQ(stepEvents(),
+              (Events{"den enter:Fish", "fish enter:Den", "den stay:Fish", "fish stay:Den"}));
 }
 
 TEST_F(TriggerTest, ExitsComeBeforeEntersOfTheSameStep) {
@@ -103,14 +104,16 @@ TEST_F(TriggerTest, TriggersMeetEveryKindOfCollider) {
     controller({0.0f, 0.0f, 0.0f}, "Controller").height = 1.0f;
     SceneObject& mesh = place("Mesh", {4.0f, 0.0f, 0.0f});
     mesh.addComponent<MeshCollider>().setMesh({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, {0, 1, 2});
-    EXPECT_EQ(stepEvents(), (Events{"enter:Static", "stay:Static", "enter:Trigger", "stay:Trigger", "enter:Kinematic",
-                                   "stay:Kinematic", "enter:Dynamic", "stay:Dynamic", "enter:Controller",
-                                   "stay:Controller", "enter:Mesh", "stay:Mesh"}));
+    EXPECT_EQ(stepEvents(),
+              (Events{"enter:Static", "stay:Static", "enter:Trigger", "stay:Trigger",
+                      "enter:Kinematic", "stay:Kinematic", "enter:Dynamic", "stay:Dynamic",
+                      "enter:Controller", "stay:Controller", "enter:Mesh", "stay:Mesh"}));
 }
 
 TEST_F(TriggerTest, ACharacterControllerWalksIntoATrigger) {
     floor();
-    BoxCollider& volume = box("Prey", {3.0f, 1.2f, 0.0f}, Vec3{2.0f}, kIdentity, true);  // above the floor
+    BoxCollider& volume =
+        box("Prey", {3.0f, 1.2f, 0.0f}, Vec3{2.0f}, kIdentity, true);  // above the floor
     CharacterController& cc = controller({0.0f, 1.08f, 0.0f});
     ear(volume, "prey ");
     ear(cc, "player ");
@@ -120,7 +123,8 @@ TEST_F(TriggerTest, ACharacterControllerWalksIntoATrigger) {
         cc.move({0.1f, -0.3f, 0.0f});
         step();
     }
-    EXPECT_EQ(events, (Events{"prey enter:Player", "player enter:Prey", "prey stay:Player", "player stay:Prey"}));
+    EXPECT_EQ(events, (Events{"prey enter:Player", "player enter:Prey", "prey stay:Player",
+                              "player stay:Prey"}));
     EXPECT_NEAR(cc.transform().position().x, 1.5f, 0.11f);  // it entered as soon as it touched
 }
 
@@ -151,7 +155,8 @@ TEST_F(TriggerTest, TriggerOnARigidBodyTellsTheBodysObjectToo) {
     Ear& onHull = hull.addComponent<Ear>();
     onHull.log = &events;
     onHull.prefix = "hull ";
-    EXPECT_EQ(stepEvents(), (Events{"hull enter:Player", "ship enter:Player", "hull stay:Player", "ship stay:Player"}));
+    EXPECT_EQ(stepEvents(), (Events{"hull enter:Player", "ship enter:Player", "hull stay:Player",
+                                    "ship stay:Player"}));
 }
 
 TEST_F(TriggerTest, CollidersOnOneObjectOrBodyDoNotMeet) {
@@ -198,8 +203,10 @@ struct Eater : Component {
     int heard = 0;
     void onTriggerEnter(Collider& other) override {
         ++heard;
-        if (deactivate) other.object().setActive(false);
-        else other.runtime().destroy(other.object());
+        if (deactivate)
+            other.object().setActive(false);
+        else
+            other.runtime().destroy(other.object());
     }
 };
 
@@ -207,7 +214,8 @@ TEST_F(TriggerTest, HandlersMayRemoveWhatTheyMeet) {
     BoxCollider& mouth = box("Mouth", {0.0f, 0.0f, 0.0f}, Vec3{4.0f}, kIdentity, true);
     Eater& eater = mouth.object().addComponent<Eater>();
     std::vector<SphereCollider*> prey;
-    for (int i = 0; i < 5; ++i) prey.push_back(&sphere("Prey" + std::to_string(i), {0.3f * i, 0.0f, 0.0f}, 0.5f));
+    for (int i = 0; i < 5; ++i)
+        prey.push_back(&sphere("Prey" + std::to_string(i), {0.3f * i, 0.0f, 0.0f}, 0.5f));
     Ear& last = ear(*prey.back());
     step();
     EXPECT_EQ(eater.heard, 5);
