@@ -709,8 +709,7 @@ struct PhysicsWorld::Impl {
             trigger == r.trigger)
             return;
 
-        r.solidsSeen =
-            ~0ULL;  // a controller moved or changed from outside looks for overlaps again
+        bool resized = !(spec == r.spec);
         bool structural =
             force || keys.structure != r.structureKey || trigger != r.trigger || layer != r.layer;
         r.poseKey = keys.pose;
@@ -737,6 +736,9 @@ struct PhysicsWorld::Impl {
             logProblem(r, problem);
             return;
         }
+        // A controller moved or resized from outside looks for overlaps at its next move; one
+        // only turned need not.
+        if (resized || shape.position != r.shape.position) r.solidsSeen = ~0ULL;
         r.shape = shape;
         r.scale = scale;
         if (shapeOutdated(r)) {

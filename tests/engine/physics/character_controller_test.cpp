@@ -274,6 +274,16 @@ TEST_F(CharacterControllerTest, PushedOutOfAColliderThatMovedIntoIt) {
     (void)crate;
 }
 
+TEST_F(CharacterControllerTest, PushedOutAfterBeingPutInsideSomething) {
+    floor();
+    box("Rock", {3.0f, 1.0f, 0.0f}, Vec3{2.0f});  // x from 2 to 4
+    CharacterController& cc = controller({0.0f, kStand, 0.0f});
+    cc.move({0.0f, -0.1f, 0.0f});
+    cc.transform().setPosition({2.2f, kStand, 0.0f});  // a teleport into the rock's side
+    cc.move({0.0f, -0.1f, 0.0f});
+    EXPECT_LE(cc.transform().position().x, 2.0f - 0.5f + 1e-3f);
+}
+
 TEST_F(CharacterControllerTest, DoesNotStopOnItsOwnTriggersOrChildren) {
     floor();
     CharacterController& cc = controller({0.0f, kStand, 0.0f});
