@@ -1,0 +1,27 @@
+#include "game/menu/PlayerSkin.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/settings/Settings.h"
+#include "game/common/SettingKeys.h"
+
+DW_COMPONENT(PlayerSkin) { c.field("skins", &PlayerSkin::skins).field("renderers", &PlayerSkin::renderers); }
+
+int PlayerSkin::chosenPosition() const {
+    const dw::Settings& settings = runtime().service<dw::Settings>();
+    int p = settings.getInt(settingkeys::kSetTexture);
+    if (p <= 0 || p >= static_cast<int>(skins.size()) || !skins[static_cast<std::size_t>(p)]) return 0;
+    // Ownership is stored under the texture's text form, as the main menu keeps it.
+    return settings.getInt(skins[static_cast<std::size_t>(p)]->toString()) == 1 ? p : 0;
+}
+
+void PlayerSkin::start() {
+    if (skins.empty()) return;
+    const auto& skin = skins[static_cast<std::size_t>(chosenPosition())];
+    if (!skin) return;
+    for (const auto& r : renderers) {
+        if (r) r->material().mainTexture = skin;
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// PlayerSkin: dresses the player's creature in the mission scene in the character chosen in the
+// main menu. The menu records the browsed character in "setTexture" even while it is locked, so
+// a character that is neither free nor bought plays in the free skin.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+#include <memory>
+#include <vector>
+
+namespace dw {
+class MeshRenderer;
+class Texture2D;
+}  // namespace dw
+
+class PlayerSkin : public dw::Component {
+public:
+    /// The character textures by position, as the main menu lists them (0 is free).
+    std::vector<std::shared_ptr<dw::Texture2D>> skins;
+    /// The creature's renderers that show the skin.
+    std::vector<dw::Ref<dw::MeshRenderer>> renderers;
+
+    void start() override;
+
+    /// The position to wear: the stored choice when it is free or bought, else 0.
+    [[nodiscard]] int chosenPosition() const;
+};

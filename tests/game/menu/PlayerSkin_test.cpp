@@ -1,0 +1,53 @@
+// The creature wears the character chosen in the main menu, when it is free or bought.
+
+#include "engine/content/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/settings/Settings.h"
+#include "game/menu/CharacterSkins.h"
+#include "game/menu/PlayerSkin.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Skin : public testing::Test {
+protected:
+    Skin() {
+        for (std::string_view name : CharacterSkins::names()) skins.push_back(dw::Resources::get<dw::Texture2D>(name));
+    }
+    /// The texture the creature's body wears after its first frame.
+    std::shared_ptr<dw::Texture2D> worn() {
+        dw::SceneObject& creature = rt.createObject("Player");
+        auto& body = rt.createObject("Body", &creature.transform()).addComponent<dw::MeshRenderer>();
+        auto& skin = creature.addComponent<PlayerSkin>();
+        skin.skins = skins;
+        skin.renderers.emplace_back(body);
+        rt.step(1.0f / 32.0f);
+        return body.material().mainTexture;
+    }
+    dw::Settings& settings() { return rt.service<dw::Settings>(); }
+
+    std::vector<std::shared_ptr<dw::Texture2D>> skins;
+    dw::Runtime rt;
+};
+
+TEST_F(Skin, ABoughtCharacterIsWorn) {
+    settings().setInt("setTexture", 2);
+    settings().setInt(skins[2]->toString(), 1);
+    EXPECT_EQ(worn(), skins[2]);
+}
+
+TEST_F(Skin, ALockedOrUnknownChoiceWearsTheFreeSkin) {
+    settings().setInt("setTexture", 3);  // browsed in the menu, never bought
+    EXPECT_EQ(worn(), skins[0]);
+    settings().setInt("setTexture", 9);
+    EXPECT_EQ(worn(), skins[0]);
+    settings().setInt("setTexture", -1);
+    EXPECT_EQ(worn(), skins[0]);
+}
+
+TEST_F(Skin, AFreshGameWearsTheFreeSkin) { EXPECT_EQ(worn(), skins[0]); }
+
+}  // namespace
