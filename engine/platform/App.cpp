@@ -11,7 +11,8 @@
 #include "engine/input/GamepadMapping.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ImageCodec.h"
-#include "engine/platform/SdlKeyMap.h"
+#include "engine/platform/SdlGamepads.h"
+#include "engine/platform/SdlInputRouter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderBackend.h"
@@ -38,21 +39,23 @@ constexpr int kScreenshotOrder = 1000;
 }  // namespace
 
 struct App::Window {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    bool cursorLocked = false;
-    bool controllers = false;
-    // The one controller that plays (the first one plugged in), and its state.
-    SDL_GameController* controller = nullptr;
-    GamepadMapping gamepad;
-
+    explicit Window(Runtime& runtime) : input(runtime) {}
     ~Window() {
-        if (controller) SDL_GameControllerClose(controller);
+        gamepads.closeAll();  // while the controller subsystem is still up
         if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
+
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool cursorLocked = false;
+    bool controllers = false;
+    SdlInputRouter input;
+    // Every controller plugged in, read into the one mapping that feeds Input's gamepad source.
+    SdlGamepads gamepads;
+    GamepadMapping gamepad;
 };
 
 App::App(AppConfig config) : config_(std::move(config)) {}
@@ -104,7 +107,7 @@ int App::open(Runtime& runtime) {
         error_ = noDisplayMessage(SDL_GetError());
         return kNoDisplayExitCode;
     }
-    auto w = std::make_unique<Window>();
+    auto w = std::make_unique<Window>(runtime);
     // Controllers are welcome but not needed: plugged-in ones arrive as device-added events.
     w->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
@@ -223,7 +226,8 @@ bool App::runFrame(Runtime& runtime) {
 void App::setPaused(Runtime& runtime, bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    if (paused) runtime.service<Input>().releaseAll();  // no key stays held while away
+    // No key, button or finger stays held while away.
+    if (paused && window_) window_->input.releaseAll();
     runtime.notifyApplicationPause(paused);
 }
 
@@ -238,8 +242,6 @@ void App::syncDrawableSize(Runtime& runtime) {
 }
 
 void App::pollEvents(Runtime& runtime) {
-    Input& input = runtime.service<Input>();
-    const float scale = runtime.service<Screen>().pixelScale();  // SDL reports window points
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -247,39 +249,14 @@ void App::pollEvents(Runtime& runtime) {
                 runtime.quit();
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (e.key.repeat) break;
-                const bool down = e.type == SDL_KEYDOWN;
-                if (down && e.key.keysym.sym == SDLK_F11) {
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                     const bool full =
                         (SDL_GetWindowFlags(window_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                     SDL_SetWindowFullscreen(window_->window,
                                             full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 }
-                KeyCode key = SdlKeyMap::fromSdlKey(e.key.keysym.sym);
-                if (key != KeyCode::None) input.setKey(key, down);
+                window_->input.handle(e);
                 break;
-            }
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                KeyCode button = SdlKeyMap::fromSdlMouseButton(e.button.button);
-                if (button != KeyCode::None) input.setKey(button, e.type == SDL_MOUSEBUTTONDOWN);
-                input.setMousePosition({static_cast<float>(e.button.x) * scale,
-                                        static_cast<float>(e.button.y) * scale});
-                break;
-            }
-            case SDL_MOUSEMOTION:
-                input.setMousePosition({static_cast<float>(e.motion.x) * scale,
-                                        static_cast<float>(e.motion.y) * scale});
-                input.addMouseDelta({static_cast<float>(e.motion.xrel) * scale,
-                                     static_cast<float>(e.motion.yrel) * scale});
-                break;
-            case SDL_MOUSEWHEEL: {
-                float wheel = e.wheel.preciseY;
-                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) wheel = -wheel;
-                input.addScroll(wheel);
-                break;
-            }
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -293,39 +270,19 @@ void App::pollEvents(Runtime& runtime) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         syncDrawableSize(runtime);
                         break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        window_->input.mouseLeftWindow();
+                        break;
                     default:
                         break;
                 }
                 break;
             case SDL_CONTROLLERDEVICEADDED:
-                if (!window_->controller)
-                    window_->controller = SDL_GameControllerOpen(e.cdevice.which);
+                window_->gamepads.open(e.cdevice.which);
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (window_->controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
-                                               window_->controller)) == e.cdevice.which) {
-                    SDL_GameControllerClose(window_->controller);
-                    window_->controller = nullptr;
-                    window_->gamepad.reset();
-                }
+                window_->gamepads.close(e.cdevice.which);
                 break;
-            case SDL_CONTROLLERAXISMOTION: {
-                GamepadAxis axis;
-                if (isPlayingController(e.caxis.which) &&
-                    SdlKeyMap::fromSdlControllerAxis(e.caxis.axis, axis)) {
-                    window_->gamepad.setAxis(axis, GamepadMapping::normaliseAxis(e.caxis.value));
-                }
-                break;
-            }
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: {
-                GamepadButton button;
-                if (isPlayingController(e.cbutton.which) &&
-                    SdlKeyMap::fromSdlControllerButton(e.cbutton.button, button)) {
-                    window_->gamepad.setButton(button, e.type == SDL_CONTROLLERBUTTONDOWN);
-                }
-                break;
-            }
             case SDL_APP_WILLENTERBACKGROUND:
                 setPaused(runtime, true);
                 break;
@@ -333,19 +290,25 @@ void App::pollEvents(Runtime& runtime) {
                 setPaused(runtime, false);
                 break;
             default:
+                // Keys, mouse and fingers; the controllers' own events are not needed, their
+                // state is read below.
+                window_->input.handle(e);
                 break;
         }
     }
+    window_->input.finishEvents();
+
+    // Away from the game (focus lost, background) the controllers rest: SDL stops updating them.
+    if (paused_)
+        window_->gamepad.reset();
+    else
+        window_->gamepads.read(window_->gamepad);
+    Input& input = runtime.service<Input>();
     window_->gamepad.apply(input);
     if (input.cursorLocked() != window_->cursorLocked) {
         window_->cursorLocked = input.cursorLocked();
         SDL_SetRelativeMouseMode(window_->cursorLocked ? SDL_TRUE : SDL_FALSE);
     }
-}
-
-bool App::isPlayingController(std::int32_t instanceId) const {
-    return window_ && window_->controller &&
-           SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(window_->controller)) == instanceId;
 }
 
 void App::takeScreenshot(Runtime& runtime) {

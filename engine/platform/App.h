@@ -3,8 +3,13 @@
 // with an OpenGL 3.3 core (or OpenGL ES 3.0) context, installs the GL render back end and the
 // audio device, and runs the frames: platform events into Input, `runtime.step(dt)` with real
 // (or fixed) frame times, buffer swap. F11 switches full screen. Losing focus or going to the
-// background pauses the application (`onApplicationPause(true)`), coming back resumes it.
-// The first game controller plugged in feeds the gamepad source of Input.
+// background pauses the application (`onApplicationPause(true)`) and lifts every key, button
+// and finger; coming back resumes it.
+//
+// Input (see SdlInputRouter): keys and mouse buttons feed Input; fingers and the left mouse
+// button reach the UI's EventSystem in drawable pixels (a click on a UI element does not also
+// press "Fire1"); the debug inspector's ImGui windows see the mouse and keep its clicks from the
+// game. Every game controller plugged in feeds the gamepad source of Input (see SdlGamepads).
 //
 // Headless, it opens nothing (no window, GL context or audio device) and steps the runtime
 // with the fixed frame time. Without a display and without headless, `open` returns
@@ -84,7 +89,6 @@ private:
     void takeScreenshot(Runtime& runtime);
     void setPaused(Runtime& runtime, bool paused);
     void syncDrawableSize(Runtime& runtime);
-    [[nodiscard]] bool isPlayingController(std::int32_t instanceId) const;
 
     AppConfig config_;
     std::unique_ptr<Window> window_;

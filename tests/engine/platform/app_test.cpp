@@ -1,5 +1,6 @@
 // App: headless runs, the missing-display outcome, key mapping, and (with a display, or under
-// xvfb-run) a real window: a screenshot of the demo scene and the pause on focus loss.
+// xvfb-run) a real window: a screenshot of the demo scene, the pause on focus loss, fingers and
+// the mouse on a button, a game controller plugged in and out.
 
 #include "engine/platform/App.h"
 
@@ -19,6 +20,7 @@
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "tests/engine/ui/UiTestScene.h"
 
 namespace dw {
 namespace {
@@ -56,6 +58,33 @@ AppConfig windowConfig() {
     return c;
 }
 
+// Fingers as 0..1 of the window, the mouse in window points (the same as pixels under xvfb).
+SDL_Event fingerEvent(Uint32 type, Vec2 normalised) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 4;
+    e.tfinger.x = normalised.x;
+    e.tfinger.y = normalised.y;
+    return e;
+}
+
+SDL_Event mouseEvent(Uint32 type, Vec2 points) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<Sint32>(points.x);
+    e.button.y = static_cast<Sint32>(points.y);
+    return e;
+}
+
+// A finger on the button of the windowed UI cases: canvas {100, 100, 200, 100} on a
+// 1280 x 720 window.
+SDL_Event fingerOnButton(Uint32 type) {
+    return fingerEvent(type, {200.0f / 1280.0f, 150.0f / 720.0f});
+}
+
 struct PauseListener : Component {
     std::vector<bool> heard;
     void onApplicationPause(bool paused) override { heard.push_back(paused); }
@@ -71,6 +100,7 @@ TEST(App, HeadlessRunsTheFramesWithTheFixedFrameTime) {
     EXPECT_NEAR(runtime.time().time(), 5.0f / 60.0f, 1e-5f);
     EXPECT_EQ(runtime.service<Renderer>().backend().name(), "null");
     EXPECT_EQ(runtime.service<Screen>().width(), 1280);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u) << "a headless run opens nothing of SDL";
 }
 
 TEST(App, HeadlessStopsWhenTheGameQuits) {
@@ -179,14 +209,18 @@ TEST_F(WindowedApp, AScreenshotOfTheDemoSceneIsTheWholeFrameAndNotOneColour) {
     EXPECT_GT(colours.size(), 50u) << "the frame is (nearly) a single colour";
 }
 
-TEST_F(WindowedApp, LosingFocusPausesTheApplicationAndReleasesKeys) {
-    Runtime runtime;
+TEST_F(WindowedApp, LosingFocusPausesTheApplicationAndReleasesKeysAndFingers) {
+    test::UiTestScene scene;
+    Runtime& runtime = scene.runtime;
+    Button& button = scene.button("Button", {100, 100, 200, 100});
     App app(windowConfig());
     int opened = app.open(runtime);
     if (opened == App::kNoDisplayExitCode) GTEST_SKIP() << app.error();
     ASSERT_EQ(opened, 0) << app.error();
     PauseListener& listener = runtime.createObject("listener").addComponent<PauseListener>();
     app.runFrame(runtime);
+    SDL_Event finger = fingerOnButton(SDL_FINGERDOWN);
+    SDL_PushEvent(&finger);
 
     auto push = [](Uint8 windowEvent) {
         SDL_Event e{};
@@ -200,10 +234,13 @@ TEST_F(WindowedApp, LosingFocusPausesTheApplicationAndReleasesKeys) {
     SDL_PushEvent(&key);
     app.runFrame(runtime);
     EXPECT_TRUE(runtime.service<Input>().getKey(KeyCode::LeftShift));
+    EXPECT_TRUE(button.isPressed());
 
     listener.heard.clear();  // the window's own first focus events, if any
     push(SDL_WINDOWEVENT_FOCUS_LOST);
     app.runFrame(runtime);
+    EXPECT_FALSE(button.isPressed());
+    EXPECT_EQ(scene.events().fingerCount(), 0);
     push(SDL_WINDOWEVENT_FOCUS_GAINED);
     app.runFrame(runtime);
     EXPECT_EQ(listener.heard, (std::vector<bool>{true, false}));
@@ -213,6 +250,77 @@ TEST_F(WindowedApp, LosingFocusPausesTheApplicationAndReleasesKeys) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(app.runFrame(runtime));
+}
+
+TEST_F(WindowedApp, AFingerAndTheMouseClickAButtonAndOnlyAClickBesideItFires) {
+    test::UiTestScene scene;
+    Runtime& runtime = scene.runtime;
+    int clicks = 0;
+    scene.button("Button", {100, 100, 200, 100}).onClick.addListener([&clicks] { ++clicks; });
+    App app(windowConfig());
+    int opened = app.open(runtime);
+    if (opened == App::kNoDisplayExitCode) GTEST_SKIP() << app.error();
+    ASSERT_EQ(opened, 0) << app.error();
+    Input& input = runtime.service<Input>();
+    app.runFrame(runtime);
+
+    SDL_Event fingerDown = fingerOnButton(SDL_FINGERDOWN);
+    SDL_Event fingerUp = fingerOnButton(SDL_FINGERUP);
+    SDL_PushEvent(&fingerDown);
+    SDL_PushEvent(&fingerUp);
+    app.runFrame(runtime);
+    EXPECT_EQ(clicks, 1);
+
+    SDL_Event down = mouseEvent(SDL_MOUSEBUTTONDOWN, {200, 150});
+    SDL_PushEvent(&down);
+    app.runFrame(runtime);
+    EXPECT_FALSE(input.getButton("Fire1"));
+    SDL_Event up = mouseEvent(SDL_MOUSEBUTTONUP, {200, 150});
+    SDL_PushEvent(&up);
+    app.runFrame(runtime);
+    EXPECT_EQ(clicks, 2);
+
+    down = mouseEvent(SDL_MOUSEBUTTONDOWN, {600, 400});
+    SDL_PushEvent(&down);
+    app.runFrame(runtime);
+    EXPECT_TRUE(input.getButton("Fire1"));
+    up = mouseEvent(SDL_MOUSEBUTTONUP, {600, 400});
+    SDL_PushEvent(&up);
+    app.runFrame(runtime);
+    EXPECT_FALSE(input.getButton("Fire1"));
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WindowedApp, AControllerPlaysFromPluggingInToUnplugging) {
+    // Under a virtual display no window has the keyboard focus, which would hold the
+    // controllers' updates back.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    Runtime runtime;
+    App app(windowConfig());
+    int opened = app.open(runtime);
+    if (opened == App::kNoDisplayExitCode) GTEST_SKIP() << app.error();
+    ASSERT_EQ(opened, 0) << app.error();
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) GTEST_SKIP() << "no game controller subsystem";
+    Input& input = runtime.service<Input>();
+
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    app.runFrame(runtime);  // plugged in
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    app.runFrame(runtime);
+    EXPECT_TRUE(input.getButton("Jump"));
+    EXPECT_FLOAT_EQ(input.getAxis("Vertical"), 1.0f);
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    app.runFrame(runtime);  // unplugged, with the button still down
+    EXPECT_FALSE(input.getButton("Jump"));
+    EXPECT_EQ(input.getAxis("Vertical"), 0.0f);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
 }
 
 }  // namespace
