@@ -22,6 +22,10 @@ void PlayerSkin::start() {
     const auto& skin = skins[static_cast<std::size_t>(chosenPosition())];
     if (!skin) return;
     for (const auto& r : renderers) {
-        if (r) r->material().mainTexture = skin;
+        if (!r) continue;
+        // The skin carries the character's colours: no tint over it.
+        dw::Material& m = r->material();
+        m.mainTexture = skin;
+        m.color = dw::Vec4{1.0f};
     }
 }

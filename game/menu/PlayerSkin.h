@@ -18,7 +18,7 @@ class PlayerSkin : public dw::Component {
 public:
     /// The character textures by position, as the main menu lists them (0 is free).
     std::vector<std::shared_ptr<dw::Texture2D>> skins;
-    /// The creature's renderers that show the skin.
+    /// The creature's renderers that show the skin (untinted).
     std::vector<dw::Ref<dw::MeshRenderer>> renderers;
 
     void start() override;

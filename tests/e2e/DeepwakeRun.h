@@ -5,6 +5,9 @@
 //   DeepwakeRun run;                                  // a fresh data folder
 //   Report r = run.play({{3, click("PlayButton")}}, 60);
 //   EXPECT_EQ(r.sceneName(), "mission");
+//
+// Every play() of one DeepwakeRun is a new launch on the same data folder, as a player's next
+// session would be; a test that wants a fresh game takes another DeepwakeRun.
 
 #include <nlohmann/json.hpp>
 

@@ -21,10 +21,12 @@ protected:
     std::shared_ptr<dw::Texture2D> worn() {
         dw::SceneObject& creature = rt.createObject("Player");
         auto& body = rt.createObject("Body", &creature.transform()).addComponent<dw::MeshRenderer>();
+        body.material().color = {0.2f, 0.3f, 0.5f, 1.0f};
         auto& skin = creature.addComponent<PlayerSkin>();
         skin.skins = skins;
         skin.renderers.emplace_back(body);
         rt.step(1.0f / 32.0f);
+        EXPECT_EQ(body.material().color, dw::Vec4{1.0f});
         return body.material().mainTexture;
     }
     dw::Settings& settings() { return rt.service<dw::Settings>(); }
