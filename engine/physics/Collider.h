@@ -4,6 +4,8 @@
 // destroyed. It is part of the nearest Rigidbody on its object or above it; without one it is
 // static (it may still be moved through its transform). The object's layer picks which other
 // colliders it meets (PhysicsWorld::setLayerCollision). The transform's scale applies to sizes.
+// Fields changed while it is in the world are read at the next fixed step (or by the next query,
+// when its transform moved too); set them before it is enabled (in a build scope) otherwise.
 
 #include <cstdint>
 

@@ -698,10 +698,12 @@ struct PhysicsWorld::Impl {
     // [SECTION] Impl: sync of transforms and fields ------------------------------------------
 
     // Reads a collider's fields and transform again; pushes what changed (or marks it).
-    void refreshRecord(int slot, bool force = false) {
+    // A light look (before a query) reads the fields only of colliders whose transforms moved.
+    void refreshRecord(int slot, bool force = false, bool light = false) {
         ColliderRecord& r = records[static_cast<std::size_t>(slot)];
         Collider& c = *r.collider;
         ChainKeys keys = chainKeys(c.transform());
+        if (light && !force && keys.pose == r.poseKey) return;
         ShapeSpec spec = c.shapeSpec();
         int layer = c.object().layer();
         bool trigger = c.isTrigger && !r.controller && !r.mesh;
@@ -768,13 +770,15 @@ struct PhysicsWorld::Impl {
         markDirty(r.object);
     }
 
-    // Sends changed transforms to Bullet. A full pass (each step) also reads every field; a
-    // light pass (before a query) runs only when some transform or collider changed.
+    // Sends changed transforms to Bullet. A full pass (each step, and after colliders joined)
+    // reads every collider's fields; a light pass (before a query, when some transform changed)
+    // reads those of the colliders that moved.
     void sync(bool full) {
         std::uint64_t stamp = Transform::changeStamp();
         if (!full && stamp == syncedStamp && !recordsDirty && dirtyObjects.empty()) return;
+        bool light = !full && !recordsDirty;
         for (std::size_t i = 0; i < records.size(); ++i) {
-            if (records[i].collider) refreshRecord(static_cast<int>(i));
+            if (records[i].collider) refreshRecord(static_cast<int>(i), false, light);
         }
         for (std::size_t i = 0; i < objects.size(); ++i) {
             SimObject& o = objects[i];
