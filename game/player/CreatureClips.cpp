@@ -137,6 +137,32 @@ Clip eating(const std::string& name) {
     return clip;
 }
 
+/// Air bubbles rising from the creature while it is in water, over and over.
+Clip bubbles(const std::string& name) {
+    constexpr float kLength = 1.5f;
+    auto clip = std::make_shared<AnimationClip>(name, kLength, WrapMode::Loop);
+    const Vec3 starts[] = {{-0.3f, 1.6f, 1.2f}, {0.25f, 1.5f, 0.8f}, {0.0f, 1.7f, 0.2f}};
+    for (int i = 0; i < 3; ++i) {
+        // Each bubble starts a third of a loop after the one before.
+        const float offset = kLength * static_cast<float>(i) / 3.0f;
+        auto& track = clip->track("Bubble" + std::to_string(i));
+        const Vec3 from = starts[i];
+        const Vec3 to = from + Vec3(0.1f, 1.6f, 0.0f);
+        if (i == 0) {
+            track.addPositionKey(0.0f, from).addPositionKey(kLength, to);
+            continue;
+        }
+        // It reaches the top part way through the loop and starts again from the bottom.
+        const float top = kLength - offset;
+        const Vec3 start = from + (to - from) * (offset / kLength);
+        track.addPositionKey(0.0f, start)
+            .addPositionKey(top, to)
+            .addPositionKey(top + 0.001f, from)
+            .addPositionKey(kLength, start);
+    }
+    return clip;
+}
+
 struct Recipe {
     const char* name;
     std::function<Clip(const std::string&)> make;
@@ -157,6 +183,7 @@ const std::vector<Recipe>& recipes() {
         {"creature_rollBack", [](const std::string& n) { return roll(n, {-360.0f, 0.0f, 0.0f}); }},
         {"creature_rollLeft", [](const std::string& n) { return roll(n, {0.0f, 0.0f, 360.0f}); }},
         {"creature_rollRight", [](const std::string& n) { return roll(n, {0.0f, 0.0f, -360.0f}); }},
+        {"creature_bubbles", [](const std::string& n) { return bubbles(n); }},
         {"Eating", [](const std::string& n) { return eating(n); }},
     };
     return all;

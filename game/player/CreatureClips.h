@@ -8,8 +8,9 @@
 //   Torso/FinLeft, FinRight    pectoral fins
 //   Torso/Tail, Tail/TailEnd   the tail and its fluke, which beat to swim
 //
-// Every looping clip keys all of these, so a clip that ends on a higher layer hands the parts
-// back to the swimming underneath it.
+// Every swimming clip keys all of these, so a clip that ends on a higher layer hands the parts
+// back to the swimming underneath it. "creature_bubbles" moves Bubble0 to Bubble2 of the water
+// effect (content/templates/WaterBubbles.json).
 
 #include <memory>
 #include <string_view>
