@@ -203,9 +203,8 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
     if (!world || !world->prepareController(*this, state)) {
         if (!badInputLogged_) {
             Log::warning(
-                "{}: CharacterController is not in the physics world (disabled, inactive or of no "
-                "size); "
-                "it does not move",
+                "{}: CharacterController is not in the physics world (disabled, "
+                "inactive or of no size); it does not move",
                 object().name());
             badInputLogged_ = true;
         }
@@ -269,7 +268,8 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
         const ControllerHit& hit = result->hits[static_cast<std::size_t>(k)];
         Ref<Collider> touched(hit.collider);
         for (std::size_t i = 0;; ++i) {
-            if (!self || !touched) return flags;
+            if (!self) return flags;
+            if (!touched) break;
             const auto& components = object().components();
             if (i >= components.size()) break;
             components[i]->onControllerColliderHit(hit);
