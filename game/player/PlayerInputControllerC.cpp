@@ -90,6 +90,7 @@ void PlayerInputControllerC::update() {
     } else if (input.getKey(inputnames::kSprintKey) && v > 0.0f && grounded() && canSprint && stamina > 0.0f) {
         // The sprint's speed limits apply from the next frame.
         sprint = true;
+        ++sprintRun_;
         startRoutine(Dasher(), "Dasher");
     }
 }
@@ -160,8 +161,12 @@ void PlayerInputControllerC::StaminaRecovery() {
 }
 
 dw::Routine PlayerInputControllerC::Dasher() {
-    while (sprint) {
+    // Only the drain of the latest sprint runs: one that ended and started again between two
+    // of its checks hands over to the new one instead of draining beside it.
+    const unsigned run = sprintRun_;
+    while (sprint && run == sprintRun_) {
         co_await dw::waitSeconds(useStamina);
+        if (run != sprintRun_) break;
         stamina = stamina > 0.0f ? std::max(stamina - 1.0f, 0.0f) : 0.0f;
     }
 }

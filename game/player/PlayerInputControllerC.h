@@ -94,4 +94,6 @@ private:
     [[nodiscard]] bool grounded() const;
 
     StatusC* status_ = nullptr;
+    /// Counts sprint starts: a sprint that ends and starts again in one frame keeps one drain.
+    unsigned sprintRun_ = 0;
 };

@@ -123,7 +123,7 @@ protected:
             status->addMatk = 7;
             attack = &player->addComponent<AttackTriggerC>();
             locomotion = &player->addComponent<PlayerInputControllerC>();
-            animation = &player->addComponent<PlayerAnimationC>();
+            if (withClipDriver) animation = &player->addComponent<PlayerAnimationC>();
             voice = &player->addComponent<dw::AudioSource>();
             voice->playOnAwake = false;
 
@@ -140,21 +140,28 @@ protected:
             attack->attackPrefab = blow;
             attack->attackCombo = {bite1, bite2, bite3};
             attack->attackCombo1 = {bite1, bite2, bite3};
-            animation->idle = idle;
-            animation->run = run;
-            animation->walk = walk;
-            animation->hurt = hurt;
+            if (animation) {
+                animation->idle = idle;
+                animation->run = run;
+                animation->walk = walk;
+                animation->hurt = hurt;
+            }
             if (configure) configure();
         }
         if (firstFrame) step();
         return *player;
     }
 
+    /// Frames of another length from now on (the fixed step follows).
+    void setFrameTime(float dt) {
+        frameDt = dt;
+        rt.time().setFixedDeltaTime(dt);
+    }
     void step(int n = 1) {
-        for (int i = 0; i < n; ++i) rt.step(kDt);
+        for (int i = 0; i < n; ++i) rt.step(frameDt);
     }
     /// Whole frames until at least `seconds` of game time have passed (at time scale 1).
-    void advance(float seconds) { step(static_cast<int>(std::ceil(seconds / kDt - 1e-4f))); }
+    void advance(float seconds) { step(static_cast<int>(std::ceil(seconds / frameDt - 1e-4f))); }
     /// Frames until the creature stands on the floor.
     void settle() {
         for (int i = 0; i < 100 && !controller->isGrounded(); ++i) step();
@@ -168,6 +175,9 @@ protected:
     [[nodiscard]] int blows() const { return static_cast<int>(BlowProbe::launched().size()); }
 
     dw::Runtime rt;
+    /// The creature carries the clip animation driver (PlayerAnimationC).
+    bool withClipDriver = true;
+    float frameDt = kDt;
     dw::Input* input = nullptr;
     dw::TemplateRef blow;
     std::shared_ptr<dw::AnimationClip> idle = clip("idle", 1.0f, dw::WrapMode::Loop);
