@@ -1,0 +1,41 @@
+#include "engine/core/Runtime.h"
+
+#include <gtest/gtest.h>
+
+namespace dw {
+namespace {
+
+TEST(Phases, RunInOrderAndHandlersAddedDuringAPhaseWaitForItsNextRun) {
+    Runtime rt;
+    std::vector<std::string> calls;
+    int late = 0;
+    rt.addPhaseHandler(Phase::Animate, 20, [&] { calls.push_back("b"); });
+    rt.addPhaseHandler(Phase::Animate, 10, [&] {
+        calls.push_back("a");
+        if (late == 0) late = rt.addPhaseHandler(Phase::Animate, 0, [&] { calls.push_back("early"); });
+    });
+    rt.step(0.016f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));  // nothing ran twice
+    calls.clear();
+    rt.step(0.016f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"early", "a", "b"}));
+}
+
+TEST(Phases, AHandlerMayRemoveItselfAndOthers) {
+    Runtime rt;
+    std::vector<std::string> calls;
+    int second = 0;
+    int first = 0;
+    first = rt.addPhaseHandler(Phase::Render, 0, [&] {
+        calls.push_back("first");
+        rt.removePhaseHandler(first);
+        rt.removePhaseHandler(second);
+    });
+    second = rt.addPhaseHandler(Phase::Render, 1, [&] { calls.push_back("second"); });
+    rt.step(0.016f);
+    rt.step(0.016f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+}
+
+}  // namespace
+}  // namespace dw
