@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/input/TouchFeed.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvent.h"
@@ -11,7 +12,9 @@
 namespace dw {
 
 DW_COMPONENT(TouchButton) {
-    c.field("buttonName", &TouchButton::buttonName).field("pressedColor", &TouchButton::pressedColor);
+    c.field("buttonName", &TouchButton::buttonName)
+        .field("key", &TouchButton::key)
+        .field("pressedColor", &TouchButton::pressedColor);
 }
 
 void TouchButton::controlDown(const PointerEvent& event) {
@@ -20,6 +23,10 @@ void TouchButton::controlDown(const PointerEvent& event) {
     if (fingers_.size() == 1) {
         held_ = buttonName;
         runtime().service<TouchFeed>().press(held_);
+        if (isValidKeyCode(key)) {
+            heldKey_ = key;
+            runtime().service<Input>().setKey(heldKey_, true);
+        }
         showHeld(true);
     }
 }
@@ -37,6 +44,10 @@ void TouchButton::controlCancel() {
     if (!wasHeld) return;
     runtime().service<TouchFeed>().release(held_);
     held_.clear();
+    if (heldKey_ != 0) {
+        runtime().service<Input>().setKey(heldKey_, false);
+        heldKey_ = 0;
+    }
     showHeld(false);
 }
 

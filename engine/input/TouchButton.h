@@ -1,7 +1,8 @@
 #pragma once
 // TouchButton: an on-screen button that holds a virtual button ("Fire1", "Jump", any name)
-// while at least one finger is on it, so the game reads it as it reads a key. Its graphic
-// shows `pressedColor` while held.
+// while at least one finger is on it, so the game reads it as it reads a key. It may also hold
+// a key (`key`, in the input layer's key numbering), for the moves the game reads from keys
+// alone. Its graphic shows `pressedColor` while held.
 
 #include "engine/core/Math.h"
 #include "engine/ui/PointerControl.h"
@@ -15,6 +16,8 @@ namespace dw {
 class TouchButton : public PointerControl {
 public:
     std::string buttonName = "Fire1";
+    /// A key held with the button (0: none), e.g. 304 (left shift) for a sprint button.
+    int key = 0;
     Vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
 
     [[nodiscard]] bool isHeld() const noexcept { return !fingers_.empty(); }
@@ -28,6 +31,7 @@ private:
 
     std::vector<std::int64_t> fingers_;
     std::string held_;  // the name pressed, so a rename while held still releases it
+    int heldKey_ = 0;   // likewise the key
 };
 
 }  // namespace dw

@@ -74,5 +74,27 @@ TEST(TouchButton, ScriptedPointersHoldItLikeAFinger) {
     EXPECT_TRUE(scene.input().getButtonUp("Jump"));
 }
 
+TEST(TouchButton, HoldsItsKeyWithItsButton) {
+    TouchTestScene scene;
+    scene.input();  // made before the first frame, as the game makes it
+    auto& sprint = scene.image("Sprint", {600, 600, 100, 100}, &scene.controls).addComponent<TouchButton>();
+    sprint.buttonName = "";  // a key alone
+    sprint.key = static_cast<int>(KeyCode::LeftShift);
+    scene.fire1.key = static_cast<int>(KeyCode::F1);
+    scene.events().fingerDown(1, {650, 650});
+    scene.events().fingerDown(2, TouchTestScene::kFire1);
+    scene.step();
+    EXPECT_TRUE(scene.input().getKeyDown(KeyCode::LeftShift));
+    EXPECT_TRUE(scene.input().getKey(KeyCode::F1));
+    EXPECT_TRUE(scene.input().getButton("Fire1"));
+    scene.fire1.key = static_cast<int>(KeyCode::F2);  // changed while held: F1 is still let go
+    scene.events().fingerUp(1, {650, 650});
+    scene.events().fingerUp(2, TouchTestScene::kFire1);
+    scene.step();
+    EXPECT_TRUE(scene.input().getKeyUp(KeyCode::LeftShift));
+    EXPECT_FALSE(scene.input().getKey(KeyCode::F1));
+    EXPECT_FALSE(scene.input().getKey(KeyCode::F2));
+}
+
 }  // namespace
 }  // namespace dw
