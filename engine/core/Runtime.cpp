@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dw {
 
@@ -56,22 +57,23 @@ void Runtime::beginFrame(float dt) {
 }
 
 void Runtime::runPhase(Phase phase) {
-    // The handlers of the phase as it starts: one added while the phase runs waits for the next
-    // run, and one removed is skipped. The id list is kept per phase, so nothing allocates.
-    std::vector<int>& ids = phaseRunIds_[static_cast<std::size_t>(phase)];
-    ids.clear();
-    for (const PhaseHandler& h : phaseHandlers_) {
-        if (h.phase == phase && h.fn) ids.push_back(h.id);
-    }
-    for (int id : ids) {
+    // Handlers run in (order, id) sequence. One added while the phase runs still runs in it if
+    // it sorts after the one running (a service made on first use joins the phase it is needed
+    // in); none runs twice, and one removed is skipped.
+    int lastOrder = std::numeric_limits<int>::min();
+    int lastId = 0;
+    for (;;) {
+        const PhaseHandler* next = nullptr;
         for (const PhaseHandler& h : phaseHandlers_) {
-            if (h.id != id) continue;
-            if (h.fn) {
-                auto fn = h.fn;  // a handler may add or remove handlers
-                fn();
-            }
-            break;
+            if (h.phase != phase || !h.fn) continue;
+            if (h.order < lastOrder || (h.order == lastOrder && h.id <= lastId)) continue;
+            if (!next || h.order < next->order || (h.order == next->order && h.id < next->id)) next = &h;
         }
+        if (!next) return;
+        lastOrder = next->order;
+        lastId = next->id;
+        auto fn = next->fn;  // a handler may add or remove handlers
+        fn();
     }
 }
 

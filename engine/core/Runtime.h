@@ -202,7 +202,6 @@ private:
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
     std::vector<PhaseHandler> phaseHandlers_;
-    std::vector<int> phaseRunIds_[static_cast<std::size_t>(Phase::Quit) + 1];
     int nextPhaseHandlerId_ = 1;
     bool quitRequested_ = false;
     bool shutDown_ = false;

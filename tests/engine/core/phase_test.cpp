@@ -5,7 +5,7 @@
 namespace dw {
 namespace {
 
-TEST(Phases, RunInOrderAndHandlersAddedDuringAPhaseWaitForItsNextRun) {
+TEST(Phases, AHandlerAddedDuringAPhaseBeforeTheRunningOneWaitsForTheNextRun) {
     Runtime rt;
     std::vector<std::string> calls;
     int late = 0;
@@ -19,6 +19,22 @@ TEST(Phases, RunInOrderAndHandlersAddedDuringAPhaseWaitForItsNextRun) {
     calls.clear();
     rt.step(0.016f);
     EXPECT_EQ(calls, (std::vector<std::string>{"early", "a", "b"}));
+}
+
+TEST(Phases, AHandlerAddedDuringAPhaseAfterTheRunningOneRunsInIt) {
+    // A service made on first use inside a phase handler joins that very phase.
+    Runtime rt;
+    std::vector<std::string> calls;
+    bool added = false;
+    rt.addPhaseHandler(Phase::Input, 50, [&] {
+        calls.push_back("route");
+        if (!added) {
+            added = true;
+            rt.addPhaseHandler(Phase::Input, 100, [&] { calls.push_back("settle"); });
+        }
+    });
+    rt.step(0.016f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"route", "settle"}));
 }
 
 TEST(Phases, AHandlerMayRemoveItselfAndOthers) {
