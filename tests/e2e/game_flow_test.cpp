@@ -57,5 +57,26 @@ TEST(GameFlow, TheQuitPromptHoldsTheMenuUntilNoAndQuitsOnYes) {
     EXPECT_EQ(quit.sceneName(), "mainmenu");
 }
 
+TEST(GameFlow, ALockedCharacterShowsItsPriceAndOffersAVideoWhenShortOfScore) {
+    DeepwakeRun run;
+    Report browsed = run.play({{3, click("CharacterButton2")}}, 5);
+    EXPECT_EQ(browsed.text("/Canvas/Mainmenu/Price"), "Price: 5000");
+    EXPECT_TRUE(browsed.active("/Canvas/Mainmenu/BuyButton"));
+    EXPECT_EQ(browsed.setting("setTexture"), 2);
+
+    // Locked, so play does not start; buying with no score opens the video offer.
+    Report offer = run.play({{3, click("CharacterButton2")}, {5, click("PlayButton")}, {7, click("BuyButton")}}, 10);
+    EXPECT_EQ(offer.sceneName(), "mainmenu");
+    EXPECT_TRUE(offer.active("/Canvas/WatchVideo"));
+    EXPECT_FALSE(offer.active("/Canvas/Mainmenu"));
+    EXPECT_EQ(offer.setting("Totalscore", 0), 0);
+
+    Report back = run.play({{3, click("CharacterButton2")}, {5, click("BuyButton")}, {7, click("NoWatchButton")},
+                            {9, click("CharacterButton0")}, {11, click("PlayButton")}},
+                           14);
+    EXPECT_EQ(back.setting("setTexture"), 0);
+    EXPECT_EQ(back.sceneName(), "mission");
+}
+
 }  // namespace
 }  // namespace e2e
