@@ -1,0 +1,104 @@
+// Whole-game runs of the sandbox (`deepwake --scene sandbox`): the creature swallows prey, bites
+// and finishes the targets to death, leaves and enters water, and walks and sprints, as the
+// tallies and the objects of the report show.
+
+#include "DeepwakeRun.h"
+
+#include <gtest/gtest.h>
+
+namespace e2e {
+namespace {
+
+constexpr long kMoved = 5;  // the frame of the first teleport
+constexpr int kLeftShift = 304;
+constexpr int kW = 119;
+
+Json buttonDown(const std::string& name) { return {{"button_down", name}}; }
+Json keyDown(int code) { return {{"key_down", code}}; }
+
+Report sandbox(const std::vector<ScriptEvent>& events, long frames) {
+    DeepwakeRun run;
+    return run.play(events, frames, {"--scene", "sandbox"});
+}
+
+const Json* object(const Report& r, const std::string& path) {
+    for (const Json& o : r.json().at("objects")) {
+        if (o.value("path", "") == path) return &o;
+    }
+    return nullptr;
+}
+
+double positionZ(const Report& r, const std::string& path) {
+    const Json* o = object(r, path);
+    return o ? o->at("position").at(2).get<double>() : -1e9;
+}
+
+TEST(SandboxRun, StartsWithTheCreatureInTheWaterAndNothingTaken) {
+    Report r = sandbox({}, 10);
+    EXPECT_EQ(r.sceneName(), "sandbox");
+    EXPECT_TRUE(r.active("/Player"));
+    EXPECT_TRUE(r.active("/Player/WaterBubbles")) << "it starts in the water";
+    EXPECT_FALSE(r.active("/Player/AttackCam"));
+    EXPECT_TRUE(r.active("/MainCamera"));
+    for (const char* tally : {"human", "fish", "diamond", "shark", "dolphin", "mermaid"}) EXPECT_EQ(r.tally(tally), 0) << tally;
+    EXPECT_FALSE(r.logContains("Please assign"));
+}
+
+TEST(SandboxRun, SwallowingPreyRaisesItsTally) {
+    Report r = sandbox({{kMoved, teleport("Player", "Human1")},
+                        {kMoved + 10, teleport("Player", "Fish1")},
+                        {kMoved + 20, teleport("Player", "Diamond1")}},
+                       kMoved + 60);
+    EXPECT_EQ(r.tally("human"), 1);
+    EXPECT_EQ(r.tally("fish"), 1);
+    EXPECT_EQ(r.tally("diamond"), 1);
+    EXPECT_TRUE(r.flag("Isdead"));
+    EXPECT_FALSE(r.exists("/Prey/Human1"));
+    EXPECT_TRUE(r.exists("/Prey/Human2"));
+    EXPECT_FALSE(r.exists("/Prey/Fish1"));
+    EXPECT_FALSE(r.exists("/Prey/Diamond1")) << "gone half a second after it was taken";
+}
+
+TEST(SandboxRun, BitingTheSharkTargetToDeathRaisesShark) {
+    Report r = sandbox({{kMoved, teleport("Player", "SharkSpot")}, {kMoved + 5, buttonDown("Fire2")}}, 400);
+    EXPECT_EQ(r.tally("shark"), 1);
+    EXPECT_EQ(r.tally("mermaid"), 0);
+    EXPECT_EQ(r.tally("dolphin"), 0);
+    EXPECT_FALSE(r.exists("/Targets/SharkTarget"));
+    EXPECT_TRUE(r.exists("/Targets/MermaidTarget"));
+    EXPECT_TRUE(r.exists("/TargetCarcass")) << "the death body";
+}
+
+TEST(SandboxRun, TheFinisherKillsTheDolphinTargetInSlowMotion) {
+    // In slow motion (0.4) the finisher's 1.5 game seconds take 225 frames.
+    Report during = sandbox({{kMoved, teleport("Player", "DolphinSpot")}, {kMoved + 5, click("Finisher")}}, 100);
+    EXPECT_NEAR(during.timeScale(), 0.4, 1e-6);
+    EXPECT_TRUE(during.active("/Player/AttackCam"));
+    EXPECT_EQ(during.tally("dolphin"), 1) << "one blow kills while the finisher lasts";
+
+    Report after = sandbox({{kMoved, teleport("Player", "DolphinSpot")}, {kMoved + 5, click("Finisher")}}, 260);
+    EXPECT_DOUBLE_EQ(after.timeScale(), 1.0);
+    EXPECT_FALSE(after.active("/Player/AttackCam"));
+    EXPECT_FALSE(after.exists("/Targets/DolphinTarget"));
+}
+
+TEST(SandboxRun, LeavingTheWaterHidesTheBubblesAndThePoolShowsThemAgain) {
+    Report beach = sandbox({{kMoved, teleport("Player", "BeachSpot")}}, kMoved + 5);
+    EXPECT_FALSE(beach.active("/Player/WaterBubbles"));
+    Report pool = sandbox({{kMoved, teleport("Player", "BeachSpot")}, {kMoved + 5, teleport("Player", "PoolSpot")}},
+                          kMoved + 10);
+    EXPECT_TRUE(pool.active("/Player/WaterBubbles"));
+}
+
+TEST(SandboxRun, SprintingCoversMoreGroundThanWalking) {
+    const long frames = 90;
+    Report walk = sandbox({{kMoved, keyDown(kW)}}, frames);
+    Report sprint = sandbox({{kMoved, keyDown(kW)}, {kMoved, keyDown(kLeftShift)}}, frames);
+    const double walked = positionZ(walk, "/Player");
+    const double sprinted = positionZ(sprint, "/Player");
+    EXPECT_GT(walked, 3.0);
+    EXPECT_GT(sprinted, walked + 3.0);
+}
+
+}  // namespace
+}  // namespace e2e
