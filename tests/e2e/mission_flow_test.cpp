@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace e2e {
 namespace {
 
@@ -104,6 +106,24 @@ TEST(MissionFlow, PauseStopsTheGameAndResumeGoesOn) {
     EXPECT_EQ(resumed.timeScale(), 1.0);
     // ... and ran again from the frame after the resume click: frames 61 to 100.
     EXPECT_NEAR(resumed.json().at("game_time").get<double>(), (20 + 40) * kFrame, 1e-3);
+}
+
+TEST(MissionFlow, MissionOneIsWonWithTheStickAlone) {
+    // The stick feeds "Horizontal" and "Vertical"; the script holds them as a thumb would: first
+    // towards the diamond on the left, then across to the one on the right (at walking speed).
+    auto stick = [](float h, float v) {
+        return std::vector<Json>{{{"axis", {{"name", "Horizontal"}, {"value", h}}}},
+                                 {{"axis", {{"name", "Vertical"}, {"value", v}}}}};
+    };
+    std::vector<ScriptEvent> script = {{kPlay, click("PlayButton")}};
+    for (const auto& [frame, h, v] : {std::tuple{10L, 0.77f, 0.64f}, {166L, -0.945f, 0.327f}, {441L, 0.0f, 0.0f}}) {
+        for (Json& a : stick(h, v)) script.push_back({frame, a});
+    }
+    DeepwakeRun run;
+    Report won = run.play(script, 700);
+    EXPECT_EQ(won.tally("diamond"), 2);
+    EXPECT_TRUE(won.active("/Windows/Success"));
+    EXPECT_EQ(won.setting("Totalscore"), 900);
 }
 
 TEST(MissionFlow, TheReportCarriesTheTallies) {
