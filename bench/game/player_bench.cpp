@@ -9,12 +9,16 @@
 
 #include <cmath>
 
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/arpg/BulletStatusC.h"
+#include "game/combat/StatusC.h"
+#include "game/common/StaticsReset.h"
 #include "game/foundation/CharacterMotorC.h"
 
 namespace {
@@ -86,5 +90,66 @@ void BM_MotorUpdate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MotorUpdate)->Unit(benchmark::kMicrosecond);
+
+// The whole creature as the game ships it (content/templates/Player.json: motor, controller,
+// mouth, status, attack controller, locomotion, clip animation with its model, bars, voice) and
+// the orbit camera, in water, with three enemies in reach. The stick is held forward and a
+// little to the side and Fire2 is held, so the camera turns the body, the creature walks a
+// circle and bites all along: combos run, blows are launched and fly, the enemy search and the
+// aim run every frame, and the model's clips play. Each frame is exactly one fixed step.
+struct CreatureScene {
+    CreatureScene() {
+        dw::Log::setEcho(false);
+        StaticsReset::resetAll();
+        input = &rt.service<dw::Input>();
+        box(rt, "Floor", {0.0f, -0.5f, 0.0f}, {200.0f, 1.0f, 200.0f});
+        for (int i = 0; i < 8; ++i) {
+            const float a = glm::radians(45.0f * static_cast<float>(i));
+            box(rt, "Wall", {30.0f * std::cos(a), 2.0f, 30.0f * std::sin(a)}, {6.0f, 4.0f, 1.0f},
+                {0.0f, 45.0f * i, 0.0f});
+        }
+        dw::SceneObject& sea = box(rt, "Sea", {0.0f, 5.0f, 0.0f}, {200.0f, 12.0f, 200.0f});
+        sea.setTag("Water");
+        sea.getComponent<dw::BoxCollider>()->isTrigger = true;
+        {
+            dw::BuildScope scope(rt);
+            rt.instantiate(content->findTemplate("OrbitCamera"), {0.0f, 3.0f, -7.0f}, dw::kIdentity);
+            player = rt.instantiate(content->findTemplate("Player"), {0.0f, 0.05f, 0.0f}, dw::kIdentity);
+        }
+        for (int i = 0; i < 3; ++i) {
+            dw::SceneObject& enemy = rt.createObject("Shark");
+            enemy.setTag("Enemy");
+            enemy.setLayer(9);
+            enemy.transform().setPosition({-7.0f + 7.0f * static_cast<float>(i), 1.0f, 9.0f});
+            enemy.addComponent<dw::SphereCollider>().radius = 0.6f;
+            auto& status = enemy.addComponent<StatusC>();
+            status.maxHealth = status.health = 1000000000;
+        }
+        input->setAxis("Vertical", dw::InputSource::Script, 1.0f);
+        input->setAxis("Horizontal", dw::InputSource::Script, 0.3f);
+        input->setButton("Fire2", dw::InputSource::Script, true);
+        for (int i = 0; i < 100; ++i) frame();  // settled, up to speed, combos under way
+    }
+    ~CreatureScene() { StaticsReset::resetAll(); }
+
+    void frame() { rt.step(kStep); }
+
+    // Kept for the templates the creature names (its blows and effects are read when first made).
+    std::shared_ptr<dw::ContentLibrary> content = dw::ContentLibrary::open(DW_CONTENT_DIR);
+    dw::Runtime rt;
+    dw::Input* input = nullptr;
+    dw::SceneObject* player = nullptr;
+};
+
+// One frame of the whole creature: its fixed step (motor, controller move, physics with the
+// mouth's trigger contacts) and its frame (locomotion, attack controller, animation driver, the
+// orbit camera, the clips and the blows in flight).
+void BM_PlayerCreatureFrame(benchmark::State& state) {
+    CreatureScene scene;
+    for (auto _ : state) scene.frame();
+    // Proof that the combos ran: the blows in flight when it stopped.
+    state.counters["blows"] = static_cast<double>(scene.rt.findObjectsOfType<BulletStatusC>().size());
+}
+BENCHMARK(BM_PlayerCreatureFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
