@@ -1,12 +1,12 @@
 #include "game/menu/CharacterSkins.h"
 
-#include "engine/content/Resources.h"
-#include "engine/render/Texture2D.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+
+#include "engine/content/Resources.h"
+#include "engine/render/Texture2D.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ const SkinLook kLooks[] = {
 
 dw::Rgba8 mix(dw::Rgba8 a, dw::Rgba8 b, float t) {
     auto lerp = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
+        return static_cast<std::uint8_t>(
+            std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
     };
     return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), 255};
 }
@@ -58,7 +59,8 @@ std::shared_ptr<dw::Texture2D> paint(const SkinLook& look) {
 }
 
 const bool kRegistered = [] {
-    dw::Resources::addProvider<dw::Texture2D>([](std::string_view name) { return CharacterSkins::byName(name); });
+    dw::Resources::addProvider<dw::Texture2D>(
+        [](std::string_view name) { return CharacterSkins::byName(name); });
     return true;
 }();
 
@@ -72,6 +74,7 @@ std::shared_ptr<dw::Texture2D> CharacterSkins::byName(std::string_view name) {
 }
 
 const std::vector<std::string_view>& CharacterSkins::names() {
-    static const std::vector<std::string_view> n = {kLooks[0].name, kLooks[1].name, kLooks[2].name, kLooks[3].name};
+    static const std::vector<std::string_view> n = {kLooks[0].name, kLooks[1].name, kLooks[2].name,
+                                                    kLooks[3].name};
     return n;
 }

@@ -7,12 +7,15 @@
 #include "engine/settings/Settings.h"
 #include "game/common/SettingKeys.h"
 
-DW_COMPONENT(PlayerSkin) { c.field("skins", &PlayerSkin::skins).field("renderers", &PlayerSkin::renderers); }
+DW_COMPONENT(PlayerSkin) {
+    c.field("skins", &PlayerSkin::skins).field("renderers", &PlayerSkin::renderers);
+}
 
 int PlayerSkin::chosenPosition() const {
     const dw::Settings& settings = runtime().service<dw::Settings>();
     int p = settings.getInt(settingkeys::kSetTexture);
-    if (p <= 0 || p >= static_cast<int>(skins.size()) || !skins[static_cast<std::size_t>(p)]) return 0;
+    if (p <= 0 || p >= static_cast<int>(skins.size()) || !skins[static_cast<std::size_t>(p)])
+        return 0;
     // Ownership is stored under the texture's text form, as the main menu keeps it.
     return settings.getInt(skins[static_cast<std::size_t>(p)]->toString()) == 1 ? p : 0;
 }

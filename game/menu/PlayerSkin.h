@@ -3,11 +3,11 @@
 // main menu. The menu records the browsed character in "setTexture" even while it is locked, so
 // a character that is neither free nor bought plays in the free skin.
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-
 #include <memory>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace dw {
 class MeshRenderer;

@@ -63,7 +63,9 @@ void setShown(const dw::Ref<dw::SceneObject>& object, bool shown) {
     if (object) object->setActive(shown);
 }
 
-dw::Settings& settingsOf(dw::Runtime& runtime) { return runtime.service<dw::Settings>(); }
+dw::Settings& settingsOf(dw::Runtime& runtime) {
+    return runtime.service<dw::Settings>();
+}
 
 }  // namespace
 
@@ -77,12 +79,15 @@ void guimenu::start() {
 
 void guimenu::update() {
     scorecount = settingsOf(runtime()).getInt(settingkeys::kTotalscore);
-    if (Mainmenu && Mainmenu->activeSelf() && runtime().service<dw::Input>().getKeyDown(dw::KeyCode::Escape)) {
+    if (Mainmenu && Mainmenu->activeSelf() &&
+        runtime().service<dw::Input>().getKeyDown(dw::KeyCode::Escape)) {
         askToRate();
     }
 }
 
-void guimenu::PlayGame() { runtime().loadScene(kLoadingScene); }
+void guimenu::PlayGame() {
+    runtime().loadScene(kLoadingScene);
+}
 
 // --- [SECTION] Characters ----------------------------------------------------------------------
 
@@ -100,7 +105,8 @@ void guimenu::textures(int i) {
     if (i >= 1 && i <= 3) price = kPrices[i];  // other positions keep the last price
 
     showCharacter(i);
-    if (prices) prices->text = i >= 0 && i < static_cast<int>(playerprices.size()) ? playerprices[i] : "";
+    if (prices)
+        prices->text = i >= 0 && i < static_cast<int>(playerprices.size()) ? playerprices[i] : "";
 
     if (owned(i)) {
         setPriceShown(false);
@@ -131,7 +137,8 @@ void guimenu::Buy() {
         setPriceShown(true);
         setShown(watchVideo, true);
         setShown(Mainmenu, false);
-        if (prices && index >= 0 && index < static_cast<int>(playerprices.size())) prices->text = playerprices[index];
+        if (prices && index >= 0 && index < static_cast<int>(playerprices.size()))
+            prices->text = playerprices[index];
     } else {
         setPriceShown(false);
         setPlayable(true);
@@ -144,7 +151,9 @@ void guimenu::Buy() {
 
 // --- [SECTION] Video offer ---------------------------------------------------------------------
 
-void guimenu::watch() { setShown(watchVideo, false); }
+void guimenu::watch() {
+    setShown(watchVideo, false);
+}
 
 void guimenu::Nowatch() {
     setShown(Mainmenu, true);
@@ -161,7 +170,8 @@ void guimenu::triggerAudio() {
     bool on = dw::AudioListener::volume() <= 0.0f;
     dw::AudioListener::setVolume(on ? 1.0f : 0.0f);
     if (!volumeBtn) return;
-    if (auto* image = volumeBtn->getComponent<dw::Image>()) image->sprite = dw::Resources::get<dw::Sprite>(on ? "on" : "off");
+    if (auto* image = volumeBtn->getComponent<dw::Image>())
+        image->sprite = dw::Resources::get<dw::Sprite>(on ? "on" : "off");
 }
 
 void guimenu::ExitGame() {
@@ -176,13 +186,21 @@ void guimenu::NoPress() {
     setMainButtonsEnabled(true);
 }
 
-void guimenu::YesPress() { runtime().quit(); }
+void guimenu::YesPress() {
+    runtime().quit();
+}
 
-void guimenu::rateWindow() { dw::LinkOpener::openLink(gameLink); }
+void guimenu::rateWindow() {
+    dw::LinkOpener::openLink(gameLink);
+}
 
-void guimenu::rateNow() { dw::LinkOpener::openLink(gameLink); }
+void guimenu::rateNow() {
+    dw::LinkOpener::openLink(gameLink);
+}
 
-void guimenu::More() { dw::LinkOpener::openLink(makerLink); }
+void guimenu::More() {
+    dw::LinkOpener::openLink(makerLink);
+}
 
 void guimenu::moreApps() {}
 
@@ -192,7 +210,9 @@ void guimenu::noRate() {
     setShown(quitMenu, true);
 }
 
-void guimenu::ok() { setMainButtonsEnabled(true); }
+void guimenu::ok() {
+    setMainButtonsEnabled(true);
+}
 
 void guimenu::askToRate() {
     setShown(Mainmenu, false);

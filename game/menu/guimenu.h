@@ -5,12 +5,12 @@
 // store pages, and confirms quitting. The score lives in the stored "Totalscore"; ownership of
 // a character is stored under its texture's text form ("skin_coral (Texture2D)").
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace dw {
 class Button;

@@ -12,7 +12,9 @@ DW_COMPONENT(indexinfo) {
         .message("button2", &indexinfo::button2);
 }
 
-void indexinfo::start() { gp = runtime().findObjectOfType<gameplay>(); }
+void indexinfo::start() {
+    gp = runtime().findObjectOfType<gameplay>();
+}
 
 void indexinfo::button1() {}
 

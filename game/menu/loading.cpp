@@ -5,4 +5,6 @@
 
 DW_COMPONENT(loading) {}
 
-void loading::start() { runtime().loadScene(kMissionScene); }
+void loading::start() {
+    runtime().loadScene(kMissionScene);
+}

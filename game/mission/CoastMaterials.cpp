@@ -1,9 +1,9 @@
 #include "game/mission/CoastMaterials.h"
 
+#include <string>
+
 #include "engine/content/Resources.h"
 #include "engine/render/Material.h"
-
-#include <string>
 
 namespace {
 
@@ -25,7 +25,8 @@ const Look kLooks[] = {
 };
 
 const bool kRegistered = [] {
-    dw::Resources::addProvider<dw::Material>([](std::string_view name) { return CoastMaterials::byName(name); });
+    dw::Resources::addProvider<dw::Material>(
+        [](std::string_view name) { return CoastMaterials::byName(name); });
     return true;
 }();
 

@@ -1,5 +1,8 @@
 #include "game/mission/gameplay.h"
 
+#include <cmath>
+#include <initializer_list>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReportSections.h"
@@ -9,9 +12,6 @@
 #include "engine/ui/Text.h"
 #include "game/common/SettingKeys.h"
 #include "game/common/StaticsReset.h"
-
-#include <cmath>
-#include <initializer_list>
 
 int gameplay::human = 0;
 int gameplay::shark = 0;
@@ -67,10 +67,14 @@ const StaticsResetRegistrar kResetTallies("mission tallies", &gameplay::resetTal
 // The automation report lists the tallies as they stand when the run ends.
 const bool kTallySection = [] {
     dw::ReportSections::add("tallies", [](dw::Runtime&) {
-        return nlohmann::json{{"human", gameplay::human},     {"shark", gameplay::shark},
-                              {"dolphin", gameplay::dolphin}, {"mermaid", gameplay::mermaid},
-                              {"fish", gameplay::fish},       {"ship", gameplay::ship},
-                              {"diamond", gameplay::diamond}, {"Isdead", gameplay::Isdead},
+        return nlohmann::json{{"human", gameplay::human},
+                              {"shark", gameplay::shark},
+                              {"dolphin", gameplay::dolphin},
+                              {"mermaid", gameplay::mermaid},
+                              {"fish", gameplay::fish},
+                              {"ship", gameplay::ship},
+                              {"diamond", gameplay::diamond},
+                              {"Isdead", gameplay::Isdead},
                               {"playerdead", gameplay::playerdead}};
     });
     return true;
@@ -113,7 +117,9 @@ const std::vector<int> kLevelSetup[8] = {
     {0, 7, 8, 11, 12, 13, 14, 15, 16, 17},
 };
 
-dw::Settings& settingsOf(dw::Runtime& runtime) { return runtime.service<dw::Settings>(); }
+dw::Settings& settingsOf(dw::Runtime& runtime) {
+    return runtime.service<dw::Settings>();
+}
 
 }  // namespace
 
@@ -170,7 +176,9 @@ void gameplay::start() {
 
     std::size_t entry = static_cast<std::size_t>(Currentlevel - 1);
     if (entry < texts.size() && texts[entry]) texts[entry]->object().setActive(true);
-    if (!levelClock()) dw::Log::warning("Mission {} has no time limit in the scene: its clock stands still", Currentlevel);
+    if (!levelClock())
+        dw::Log::warning("Mission {} has no time limit in the scene: its clock stands still",
+                         Currentlevel);
 
     if (i == 0) {
         levelSetup();
@@ -179,7 +187,8 @@ void gameplay::start() {
 }
 
 void gameplay::levelSetup() {
-    for (int e : enemiesOf(Currentlevel, static_cast<int>(Enemy.size()))) setShown(Enemy[static_cast<std::size_t>(e)], true);
+    for (int e : enemiesOf(Currentlevel, static_cast<int>(Enemy.size())))
+        setShown(Enemy[static_cast<std::size_t>(e)], true);
     if (Currentlevel == 1) {
         for (const auto& d : diamonds) setShown(d, true);
     }
@@ -250,7 +259,8 @@ std::string gameplay::doubleDigitFormat(std::uint32_t num) {
 dw::Routine gameplay::successwait() {
     co_await dw::waitSeconds(kSuccessDelay);
     dw::Settings& settings = settingsOf(runtime());
-    settings.setInt(settingkeys::kTotalscore, settings.getInt(settingkeys::kTotalscore) + kSuccessBonus);
+    settings.setInt(settingkeys::kTotalscore,
+                    settings.getInt(settingkeys::kTotalscore) + kSuccessBonus);
     setShown(Success, true);
     setShown(Map, false);
     setShown(cfpp, false);
@@ -316,9 +326,13 @@ void gameplay::Restart() {
     runtime().loadScene(kMissionScene);
 }
 
-void gameplay::mainmenu() { runtime().loadScene(kMainMenuScene); }
+void gameplay::mainmenu() {
+    runtime().loadScene(kMainMenuScene);
+}
 
-void gameplay::rateWindow() { dw::LinkOpener::openLink(storeLink); }
+void gameplay::rateWindow() {
+    dw::LinkOpener::openLink(storeLink);
+}
 
 // --- [SECTION] Helpers ---------------------------------------------------------------------------
 

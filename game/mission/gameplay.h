@@ -7,13 +7,13 @@
 // Its static fields are the mission tallies: counts of the things taken since the mission
 // started, raised by the attack controller's contacts, by deaths and by sunk ships.
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 namespace dw {
 class SceneObject;

@@ -1,8 +1,7 @@
 #include "DeepwakeRun.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -22,9 +21,13 @@ long Report::setting(const std::string& key, long missing) const {
     return it != s.end() && it->is_number_integer() ? it->get<long>() : missing;
 }
 
-long Report::tally(const std::string& name) const { return json_.at("tallies").at(name).get<long>(); }
+long Report::tally(const std::string& name) const {
+    return json_.at("tallies").at(name).get<long>();
+}
 
-bool Report::flag(const std::string& name) const { return json_.at("tallies").at(name).get<bool>(); }
+bool Report::flag(const std::string& name) const {
+    return json_.at("tallies").at(name).get<bool>();
+}
 
 const Json* Report::object(const std::string& path) const {
     for (const Json& o : json_.at("objects")) {
@@ -38,7 +41,9 @@ bool Report::active(const std::string& path) const {
     return o && o->value("active", false);
 }
 
-bool Report::exists(const std::string& path) const { return object(path) != nullptr; }
+bool Report::exists(const std::string& path) const {
+    return object(path) != nullptr;
+}
 
 std::string Report::text(const std::string& path) const {
     const Json& texts = json_.at("texts");
@@ -78,7 +83,8 @@ DeepwakeRun::~DeepwakeRun() {
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }
 
-Report DeepwakeRun::play(const std::vector<ScriptEvent>& events, long frames, std::vector<std::string> extraArgs) {
+Report DeepwakeRun::play(const std::vector<ScriptEvent>& events, long frames,
+                         std::vector<std::string> extraArgs) {
     if (dir_.empty()) {
         ADD_FAILURE() << "no temporary folder for the run";
         return {};
@@ -95,9 +101,10 @@ Report DeepwakeRun::play(const std::vector<ScriptEvent>& events, long frames, st
     }
     std::ofstream(script) << Json{{"events", list}}.dump(2);
 
-    std::vector<std::string> args = {DEEPWAKE_EXE, "--headless", "--data-dir", data_.string(), "--content-dir",
-                                     DEEPWAKE_CONTENT_DIR, "--frames", std::to_string(frames), "--input",
-                                     script.string(), "--report", report.string()};
+    std::vector<std::string> args = {
+        DEEPWAKE_EXE,    "--headless",         "--data-dir", data_.string(),
+        "--content-dir", DEEPWAKE_CONTENT_DIR, "--frames",   std::to_string(frames),
+        "--input",       script.string(),      "--report",   report.string()};
     for (std::string& a : extraArgs) args.push_back(std::move(a));
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -9,9 +9,8 @@
 // Every play() of one DeepwakeRun is a new launch on the same data folder, as a player's next
 // session would be; a test that wants a fresh game takes another DeepwakeRun.
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +25,9 @@ struct ScriptEvent {
     Json action;
 };
 
-inline Json click(const std::string& object) { return {{"click", object}}; }
+inline Json click(const std::string& object) {
+    return {{"click", object}};
+}
 inline Json teleport(const std::string& object, const std::string& to) {
     return {{"teleport", {{"object", object}, {"to", to}}}};
 }
@@ -67,7 +68,8 @@ public:
 
     /// Runs `frames` frames with the script and returns the report; a failed run (a non-zero
     /// exit, no report) fails the calling test with the game's output.
-    Report play(const std::vector<ScriptEvent>& events, long frames, std::vector<std::string> extraArgs = {});
+    Report play(const std::vector<ScriptEvent>& events, long frames,
+                std::vector<std::string> extraArgs = {});
     /// The exit code of the last run.
     [[nodiscard]] int exitCode() const noexcept { return exitCode_; }
     [[nodiscard]] const std::filesystem::path& dataDir() const noexcept { return data_; }

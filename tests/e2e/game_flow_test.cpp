@@ -1,9 +1,9 @@
 // Whole-game runs of the menus: launch, play through the loading scene into mission 1, the quit
 // prompt, and a second launch on the same data folder.
 
-#include "DeepwakeRun.h"
-
 #include <gtest/gtest.h>
+
+#include "DeepwakeRun.h"
 
 namespace e2e {
 namespace {
@@ -27,7 +27,8 @@ TEST(GameFlow, PlayGoesThroughTheLoadingSceneToMissionOne) {
     EXPECT_EQ(mission.sceneName(), "mission");
     EXPECT_EQ(mission.setting("Level"), 1);
     EXPECT_EQ(mission.setting("StartLevel"), 2);
-    EXPECT_EQ(mission.text("/HUD/MissionTexts/Mission1"), "Mission 1: Find the two diamonds hidden on the sea floor.");
+    EXPECT_EQ(mission.text("/HUD/MissionTexts/Mission1"),
+              "Mission 1: Find the two diamonds hidden on the sea floor.");
     EXPECT_EQ(mission.text("/HUD/MissionTexts/Mission2"), "<none>");
     EXPECT_TRUE(mission.active("/Diamonds/Diamond0"));
     EXPECT_TRUE(mission.active("/Diamonds/Diamond1"));
@@ -49,7 +50,8 @@ TEST(GameFlow, TheQuitPromptHoldsTheMenuUntilNoAndQuitsOnYes) {
     EXPECT_FALSE(prompt.active("/Canvas/Mainmenu"));
     EXPECT_TRUE(prompt.active("/Canvas/MainButtons/PlayButton"));
 
-    Report stay = run.play({{3, click("ExitButton")}, {6, click("NoButton")}, {9, click("PlayButton")}}, 20);
+    Report stay =
+        run.play({{3, click("ExitButton")}, {6, click("NoButton")}, {9, click("PlayButton")}}, 20);
     EXPECT_EQ(stay.sceneName(), "mission");
 
     Report quit = run.play({{3, click("ExitButton")}, {6, click("YesButton")}}, 600);
@@ -65,14 +67,18 @@ TEST(GameFlow, ALockedCharacterShowsItsPriceAndOffersAVideoWhenShortOfScore) {
     EXPECT_EQ(browsed.setting("setTexture"), 2);
 
     // Locked, so play does not start; buying with no score opens the video offer.
-    Report offer = run.play({{3, click("CharacterButton2")}, {5, click("PlayButton")}, {7, click("BuyButton")}}, 10);
+    Report offer = run.play(
+        {{3, click("CharacterButton2")}, {5, click("PlayButton")}, {7, click("BuyButton")}}, 10);
     EXPECT_EQ(offer.sceneName(), "mainmenu");
     EXPECT_TRUE(offer.active("/Canvas/WatchVideo"));
     EXPECT_FALSE(offer.active("/Canvas/Mainmenu"));
     EXPECT_EQ(offer.setting("Totalscore", 0), 0);
 
-    Report back = run.play({{3, click("CharacterButton2")}, {5, click("BuyButton")}, {7, click("NoWatchButton")},
-                            {9, click("CharacterButton0")}, {11, click("PlayButton")}},
+    Report back = run.play({{3, click("CharacterButton2")},
+                            {5, click("BuyButton")},
+                            {7, click("NoWatchButton")},
+                            {9, click("CharacterButton0")},
+                            {11, click("PlayButton")}},
                            14);
     EXPECT_EQ(back.setting("setTexture"), 0);
     EXPECT_EQ(back.sceneName(), "mission");

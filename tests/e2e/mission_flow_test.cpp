@@ -1,11 +1,11 @@
 // Whole-game runs of the missions: the diamonds of mission 1 won, the next mission, the clock
 // running out and the restart, pause and resume, and a second launch at the stored level.
 
-#include "DeepwakeRun.h"
-
 #include <gtest/gtest.h>
 
 #include <tuple>
+
+#include "DeepwakeRun.h"
 
 namespace e2e {
 namespace {
@@ -16,7 +16,8 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // Takes both diamonds of mission 1: the creature moved onto each in turn.
 std::vector<ScriptEvent> takeBothDiamonds(long first) {
-    return {{kPlay, click("PlayButton")}, {first, teleport("Player", "Diamond0")},
+    return {{kPlay, click("PlayButton")},
+            {first, teleport("Player", "Diamond0")},
             {first + 15, teleport("Player", "Diamond1")}};
 }
 
@@ -50,7 +51,8 @@ TEST(MissionFlow, NextMissionStartsMissionTwoWithTheTalliesAtZero) {
     EXPECT_EQ(next.setting("Totalscore"), 900);
     EXPECT_EQ(next.tally("diamond"), 0);
     EXPECT_FALSE(next.flag("Isdead"));
-    EXPECT_EQ(next.text("/HUD/MissionTexts/Mission2"), "Mission 2: Snatch two people from the beach.");
+    EXPECT_EQ(next.text("/HUD/MissionTexts/Mission2"),
+              "Mission 2: Snatch two people from the beach.");
     EXPECT_FALSE(next.active("/Windows/Success"));
     EXPECT_FALSE(next.active("/Diamonds/Diamond0"));
     EXPECT_TRUE(next.active("/Enemies/06_Swimmers"));
@@ -60,7 +62,8 @@ TEST(MissionFlow, NextMissionStartsMissionTwoWithTheTalliesAtZero) {
     // A second launch on the same data folder continues at the stored level.
     Report again = run.play({{kPlay, click("PlayButton")}}, kMissionStart + 5);
     EXPECT_EQ(again.setting("Level"), 2);
-    EXPECT_EQ(again.text("/HUD/MissionTexts/Mission2"), "Mission 2: Snatch two people from the beach.");
+    EXPECT_EQ(again.text("/HUD/MissionTexts/Mission2"),
+              "Mission 2: Snatch two people from the beach.");
     EXPECT_EQ(again.text("/HUD/ScoreText"), "900");
 }
 
@@ -68,7 +71,8 @@ TEST(MissionFlow, TheClockRunningOutFailsAndRestartReplaysTheMissionWithTheScore
     DeepwakeRun run, replay;
     // Quarter-second frames: mission 1's 150 seconds run out 600 frames after its start.
     const std::vector<std::string> quarterFrames = {"--frame-dt", "0.25"};
-    std::vector<ScriptEvent> script = {{kPlay, click("PlayButton")}, {10, teleport("Player", "Diamond0")}};
+    std::vector<ScriptEvent> script = {{kPlay, click("PlayButton")},
+                                       {10, teleport("Player", "Diamond0")}};
     Report failed = run.play(script, kMissionStart + 610, quarterFrames);
     EXPECT_TRUE(failed.active("/Windows/Fail"));
     EXPECT_EQ(failed.text("/Windows/Fail/Box/Title"), "Mission failed");
@@ -86,7 +90,8 @@ TEST(MissionFlow, TheClockRunningOutFailsAndRestartReplaysTheMissionWithTheScore
     EXPECT_EQ(again.setting("Totalscore"), 300);
     EXPECT_EQ(again.tally("diamond"), 0);
     EXPECT_TRUE(again.active("/Diamonds/Diamond0"));
-    EXPECT_EQ(again.text("/HUD/MissionTexts/Mission1"), "Mission 1: Find the two diamonds hidden on the sea floor.");
+    EXPECT_EQ(again.text("/HUD/MissionTexts/Mission1"),
+              "Mission 1: Find the two diamonds hidden on the sea floor.");
 }
 
 TEST(MissionFlow, PauseStopsTheGameAndResumeGoesOn) {
@@ -99,7 +104,9 @@ TEST(MissionFlow, PauseStopsTheGameAndResumeGoesOn) {
     // Game time stood still after the frame of the click: frames 1 to 20 ran.
     EXPECT_NEAR(paused.json().at("game_time").get<double>(), 20 * kFrame, 1e-3);
 
-    Report resumed = run.play({{kPlay, click("PlayButton")}, {20, click("PauseButton")}, {60, click("ResumeButton")}}, 100);
+    Report resumed = run.play(
+        {{kPlay, click("PlayButton")}, {20, click("PauseButton")}, {60, click("ResumeButton")}},
+        100);
     EXPECT_FALSE(resumed.active("/Windows/Pause"));
     EXPECT_TRUE(resumed.active("/HUD"));
     EXPECT_TRUE(resumed.active("/TouchControls"));
@@ -116,7 +123,8 @@ TEST(MissionFlow, MissionOneIsWonWithTheStickAlone) {
                                  {{"axis", {{"name", "Vertical"}, {"value", v}}}}};
     };
     std::vector<ScriptEvent> script = {{kPlay, click("PlayButton")}};
-    for (const auto& [frame, h, v] : {std::tuple{10L, 0.77f, 0.64f}, {166L, -0.945f, 0.327f}, {441L, 0.0f, 0.0f}}) {
+    for (const auto& [frame, h, v] :
+         {std::tuple{10L, 0.77f, 0.64f}, {166L, -0.945f, 0.327f}, {441L, 0.0f, 0.0f}}) {
         for (Json& a : stick(h, v)) script.push_back({frame, a});
     }
     DeepwakeRun run;

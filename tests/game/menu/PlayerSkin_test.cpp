@@ -1,26 +1,29 @@
 // The creature wears the character chosen in the main menu, when it is free or bought.
 
+#include "game/menu/PlayerSkin.h"
+
+#include <gtest/gtest.h>
+
 #include "engine/content/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/settings/Settings.h"
 #include "game/menu/CharacterSkins.h"
-#include "game/menu/PlayerSkin.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
 class Skin : public testing::Test {
 protected:
     Skin() {
-        for (std::string_view name : CharacterSkins::names()) skins.push_back(dw::Resources::get<dw::Texture2D>(name));
+        for (std::string_view name : CharacterSkins::names())
+            skins.push_back(dw::Resources::get<dw::Texture2D>(name));
     }
     /// The texture the creature's body wears after its first frame.
     std::shared_ptr<dw::Texture2D> worn() {
         dw::SceneObject& creature = rt.createObject("Player");
-        auto& body = rt.createObject("Body", &creature.transform()).addComponent<dw::MeshRenderer>();
+        auto& body =
+            rt.createObject("Body", &creature.transform()).addComponent<dw::MeshRenderer>();
         body.material().color = {0.2f, 0.3f, 0.5f, 1.0f};
         auto& skin = creature.addComponent<PlayerSkin>();
         skin.skins = skins;
@@ -50,6 +53,8 @@ TEST_F(Skin, ALockedOrUnknownChoiceWearsTheFreeSkin) {
     EXPECT_EQ(worn(), skins[0]);
 }
 
-TEST_F(Skin, AFreshGameWearsTheFreeSkin) { EXPECT_EQ(worn(), skins[0]); }
+TEST_F(Skin, AFreshGameWearsTheFreeSkin) {
+    EXPECT_EQ(worn(), skins[0]);
+}
 
 }  // namespace

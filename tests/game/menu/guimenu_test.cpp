@@ -1,6 +1,13 @@
 // The main menu: browsing and buying characters, the video offer and its reward, the sound
 // toggle, the quit and rate prompts, and play.
 
+#include "game/menu/guimenu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
@@ -15,12 +22,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menu/CharacterSkins.h"
-#include "game/menu/guimenu.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -53,10 +54,17 @@ protected:
         dw::SceneObject* o = rt.findIncludingInactive(name);
         return o && o->activeInHierarchy();
     }
-    dw::Button& button(const char* name) { return *rt.findIncludingInactive(name)->getComponent<dw::Button>(); }
-    std::string key(int position) { return std::string(CharacterSkins::names()[position]) + " (Texture2D)"; }
+    dw::Button& button(const char* name) {
+        return *rt.findIncludingInactive(name)->getComponent<dw::Button>();
+    }
+    std::string key(int position) {
+        return std::string(CharacterSkins::names()[position]) + " (Texture2D)";
+    }
     std::shared_ptr<dw::Texture2D> previewTexture() {
-        return rt.findIncludingInactive("Preview")->getComponent<dw::MeshRenderer>()->material().mainTexture;
+        return rt.findIncludingInactive("Preview")
+            ->getComponent<dw::MeshRenderer>()
+            ->material()
+            .mainTexture;
     }
 
     dw::Runtime rt;
@@ -86,7 +94,8 @@ private:
         offer.setActive(false);
         m.watchVideo = offer;
         m.Player = r.createObject("Preview").addComponent<dw::MeshRenderer>();
-        for (std::string_view name : CharacterSkins::names()) m.Playertexture.push_back(dw::Resources::get<dw::Texture2D>(name));
+        for (std::string_view name : CharacterSkins::names())
+            m.Playertexture.push_back(dw::Resources::get<dw::Texture2D>(name));
         m.playerprices = {"Free", "3000", "5000", "7000"};
     }
 };
@@ -220,7 +229,8 @@ TEST_F(MainMenu, TheSoundToggleSwitchesTheMasterVolumeAndTheButtonPicture) {
     ASSERT_TRUE(rt.loadSceneNow(0));
     frames(1);
     EXPECT_EQ(dw::AudioListener::volume(), 0.0f);
-    EXPECT_EQ(rt.findIncludingInactive("VolumeButton")->getComponent<dw::Image>()->sprite->name(), "on");
+    EXPECT_EQ(rt.findIncludingInactive("VolumeButton")->getComponent<dw::Image>()->sprite->name(),
+              "on");
 }
 
 TEST_F(MainMenu, TheQuitPromptMakesTheMainButtonsInertUntilNo) {

@@ -1,6 +1,8 @@
 // The scene moves: the loading scene passes on to the mission, the loading panel covers a
 // scene's first seven seconds at normal speed, the scene-switch buttons, the controller look-up.
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/menu/indexinfo.h"
@@ -8,8 +10,6 @@
 #include "game/menu/loadingPanel.h"
 #include "game/menu/test.h"
 #include "game/mission/gameplay.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -19,8 +19,10 @@ protected:
 
     SceneMoves() {
         dw::Log::setEcho(false);
-        rt.scenes().add("mainmenu", [](dw::Runtime& r) { r.createObject("MenuRoot").addComponent<test>(); });
-        rt.scenes().add("loading", [](dw::Runtime& r) { r.createObject("Loader").addComponent<loading>(); });
+        rt.scenes().add("mainmenu",
+                        [](dw::Runtime& r) { r.createObject("MenuRoot").addComponent<test>(); });
+        rt.scenes().add("loading",
+                        [](dw::Runtime& r) { r.createObject("Loader").addComponent<loading>(); });
         rt.scenes().add("mission", [](dw::Runtime& r) {
             r.createObject("Controller").addComponent<gameplay>();
             r.createObject("Briefing").addComponent<loadingPanel>();

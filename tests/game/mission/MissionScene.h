@@ -4,18 +4,18 @@
 // list of main menu (0), loading (1) and mission (2). The runtime steps 1/32 s frames (exact in
 // binary, so the clock and the waits land on known frames) on an in-memory settings store.
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Text.h"
 #include "game/combat/HealthBarC.h"
 #include "game/mission/gameplay.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
 
 class MissionScene : public testing::Test {
 protected:
@@ -65,7 +65,9 @@ protected:
         dw::SceneObject* o = rt.findIncludingInactive(name);
         return o ? o->getComponent<dw::Text>()->text : "<missing>";
     }
-    HealthBarC& healthBar() { return *rt.findIncludingInactive("Player")->getComponent<HealthBarC>(); }
+    HealthBarC& healthBar() {
+        return *rt.findIncludingInactive("Player")->getComponent<HealthBarC>();
+    }
     float timeScale() { return rt.time().timeScale(); }
 
     /// Time limit of every mission in the built scene (seconds).
@@ -96,7 +98,8 @@ private:
         g.cfpp = child("cfpp");
         g.Map = child("Map");
         g.SceneCam = child("SceneCam");
-        for (int e = 0; e < kEnemies; ++e) g.Enemy.emplace_back(child(("Enemy" + std::to_string(e)).c_str()));
+        for (int e = 0; e < kEnemies; ++e)
+            g.Enemy.emplace_back(child(("Enemy" + std::to_string(e)).c_str()));
         for (int d = 0; d < 2; ++d) {
             dw::SceneObject& diamond = child(("Diamond" + std::to_string(d)).c_str());
             diamond.setActive(false);

@@ -1,9 +1,9 @@
 // The mission controller: mission start, the level clock, the goal table, the take bonus and
 // the player's death.
 
-#include "MissionScene.h"
-
 #include <set>
+
+#include "MissionScene.h"
 
 namespace {
 
@@ -116,8 +116,9 @@ struct ClockCase {
 TEST_F(Mission, ClockTextFormatsMinutesSecondsAndHours) {
     gameplay& g = startMission();
     const ClockCase cases[] = {
-        {0, "00:00"},  {9, "00:09"},     {59, "00:59"},    {60, "01:00"},       {75, "01:15"},
-        {600, "10:00"}, {3599, "59:59"}, {3600, "01:00:00"}, {3725, "01:02:05"}, {36000, "10:00:00"},
+        {0, "00:00"},       {9, "00:09"},        {59, "00:59"},   {60, "01:00"},
+        {75, "01:15"},      {600, "10:00"},      {3599, "59:59"}, {3600, "01:00:00"},
+        {3725, "01:02:05"}, {36000, "10:00:00"},
     };
     for (const ClockCase& c : cases) EXPECT_EQ(g.convertToHHMMSS(c.seconds), c.text) << c.seconds;
 }

@@ -2,7 +2,6 @@
 // fail window and restart, pause and resume (by button and by losing focus), the main menu.
 
 #include "MissionScene.h"
-
 #include "engine/platform/LinkOpener.h"
 
 namespace {
