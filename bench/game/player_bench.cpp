@@ -113,8 +113,10 @@ struct CreatureScene {
         sea.getComponent<dw::BoxCollider>()->isTrigger = true;
         {
             dw::BuildScope scope(rt);
-            rt.instantiate(content->findTemplate("OrbitCamera"), {0.0f, 3.0f, -7.0f}, dw::kIdentity);
-            player = rt.instantiate(content->findTemplate("Player"), {0.0f, 0.05f, 0.0f}, dw::kIdentity);
+            rt.instantiate(content->findTemplate("OrbitCamera"), {0.0f, 3.0f, -7.0f},
+                           dw::kIdentity);
+            player =
+                rt.instantiate(content->findTemplate("Player"), {0.0f, 0.05f, 0.0f}, dw::kIdentity);
         }
         for (int i = 0; i < 3; ++i) {
             dw::SceneObject& enemy = rt.createObject("Shark");
@@ -148,7 +150,8 @@ void BM_PlayerCreatureFrame(benchmark::State& state) {
     CreatureScene scene;
     for (auto _ : state) scene.frame();
     // Proof that the combos ran: the blows in flight when it stopped.
-    state.counters["blows"] = static_cast<double>(scene.rt.findObjectsOfType<BulletStatusC>().size());
+    state.counters["blows"] =
+        static_cast<double>(scene.rt.findObjectsOfType<BulletStatusC>().size());
 }
 BENCHMARK(BM_PlayerCreatureFrame)->Unit(benchmark::kMicrosecond);
 

@@ -116,7 +116,8 @@ void AttackTriggerC::pointMinimapCamera() {
     if (!minimap) return;
     // The minimap camera is the one the "Minimap" object switches on and off: it sits on that
     // object or below it, shown or not.
-    if (auto* cam = minimap->getComponentInChildren<MinimapCameraC>(true)) cam->target = &transform();
+    if (auto* cam = minimap->getComponentInChildren<MinimapCameraC>(true))
+        cam->target = &transform();
 }
 
 // --- Frame -------------------------------------------------------------------------------------
@@ -336,7 +337,9 @@ dw::Routine AttackTriggerC::KnockBack() {
 }
 
 void AttackTriggerC::WhileAttackSet(int watk) {
-    whileAttack = watk == 1 ? whileAtk::Immobile : watk == 2 ? whileAtk::WalkFree : whileAtk::MeleeFwd;
+    whileAttack = watk == 1   ? whileAtk::Immobile
+                  : watk == 2 ? whileAtk::WalkFree
+                              : whileAtk::MeleeFwd;
 }
 
 // --- Contacts ------------------------------------------------------------------------------
@@ -395,7 +398,8 @@ void AttackTriggerC::onDisable() {
 }
 
 void AttackTriggerC::showWaterEffect(bool shown) {
-    if (dw::SceneObject* fx = waterEffect_.get(); fx && fx->activeSelf() != shown) fx->setActive(shown);
+    if (dw::SceneObject* fx = waterEffect_.get(); fx && fx->activeSelf() != shown)
+        fx->setActive(shown);
 }
 
 // --- Helpers -------------------------------------------------------------------------------

@@ -194,7 +194,7 @@ private:
     CharacterMotorC* motor_ = nullptr;
     dw::CharacterController* controller_ = nullptr;
     dw::Ref<dw::SceneObject> waterEffect_;
-    std::vector<dw::Collider*> nearby_;    // reused by the enemy search
-    std::vector<dw::RaycastHit> aimHits_;  // reused by the ray-cast aim
+    std::vector<dw::Collider*> nearby_;                    // reused by the enemy search
+    std::vector<dw::RaycastHit> aimHits_;                  // reused by the ray-cast aim
     std::vector<dw::Ref<dw::SceneObject>> takenDiamonds_;  // taken, not yet removed
 };

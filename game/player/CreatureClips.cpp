@@ -170,19 +170,36 @@ struct Recipe {
 
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> all = {
-        {"creature_idle", [](const std::string& n) { return swimming(n, 2.4f, 9.0f, 0.06f, 0.0f); }},
-        {"creature_swim", [](const std::string& n) { return swimming(n, 0.8f, 24.0f, 0.04f, 0.0f); }},
-        {"creature_swimSlow", [](const std::string& n) { return swimming(n, 1.4f, 15.0f, 0.05f, 0.0f); }},
-        {"creature_swimLeft", [](const std::string& n) { return swimming(n, 1.0f, 16.0f, 0.04f, 14.0f); }},
-        {"creature_swimRight", [](const std::string& n) { return swimming(n, 1.0f, 16.0f, 0.04f, -14.0f); }},
+        {"creature_idle",
+         [](const std::string& n) { return swimming(n, 2.4f, 9.0f, 0.06f, 0.0f); }},
+        {"creature_swim",
+         [](const std::string& n) { return swimming(n, 0.8f, 24.0f, 0.04f, 0.0f); }},
+        {"creature_swimSlow",
+         [](const std::string& n) { return swimming(n, 1.4f, 15.0f, 0.05f, 0.0f); }},
+        {"creature_swimLeft",
+         [](const std::string& n) { return swimming(n, 1.0f, 16.0f, 0.04f, 14.0f); }},
+        {"creature_swimRight",
+         [](const std::string& n) { return swimming(n, 1.0f, 16.0f, 0.04f, -14.0f); }},
         {"creature_hurt", [](const std::string& n) { return hurt(n); }},
         {"creature_bite1", [](const std::string& n) { return bite(n, 0.45f, 0.0f, 0.0f); }},
         {"creature_bite2", [](const std::string& n) { return bite(n, 0.45f, 22.0f, 0.0f); }},
         {"creature_bite3", [](const std::string& n) { return bite(n, 0.6f, -10.0f, 360.0f); }},
-        {"creature_rollForward", [](const std::string& n) { return roll(n, {360.0f, 0.0f, 0.0f}); }},
-        {"creature_rollBack", [](const std::string& n) { return roll(n, {-360.0f, 0.0f, 0.0f}); }},
-        {"creature_rollLeft", [](const std::string& n) { return roll(n, {0.0f, 0.0f, 360.0f}); }},
-        {"creature_rollRight", [](const std::string& n) { return roll(n, {0.0f, 0.0f, -360.0f}); }},
+        {"creature_rollForward",
+         [](const std::string& n) {
+             return roll(n, {360.0f, 0.0f, 0.0f});
+         }},
+        {"creature_rollBack",
+         [](const std::string& n) {
+             return roll(n, {-360.0f, 0.0f, 0.0f});
+         }},
+        {"creature_rollLeft",
+         [](const std::string& n) {
+             return roll(n, {0.0f, 0.0f, 360.0f});
+         }},
+        {"creature_rollRight",
+         [](const std::string& n) {
+             return roll(n, {0.0f, 0.0f, -360.0f});
+         }},
         {"creature_bubbles", [](const std::string& n) { return bubbles(n); }},
         {"Eating", [](const std::string& n) { return eating(n); }},
     };
@@ -191,7 +208,8 @@ const std::vector<Recipe>& recipes() {
 
 // Registered when the module loads, so a content check finds the clips too.
 const bool kRegistered = [] {
-    dw::Resources::addProvider<AnimationClip>([](std::string_view name) { return CreatureClips::byName(name); });
+    dw::Resources::addProvider<AnimationClip>(
+        [](std::string_view name) { return CreatureClips::byName(name); });
     return true;
 }();
 

@@ -43,7 +43,8 @@ void PlayerAnimationC::update() {
     const float h = input.getAxis(inputnames::kHorizontal);
     const float v = input.getAxis(inputnames::kVertical);
     if ((h > kSteerThreshold || h < -kSteerThreshold || v > kSteerThreshold) && run) {
-        if (dw::Animation* anim = animation(); anim && anim->hasClip(run->name())) anim->crossFade(run->name());
+        if (dw::Animation* anim = animation(); anim && anim->hasClip(run->name()))
+            anim->crossFade(run->name());
     }
 
     dw::SceneObject* moved = player ? player.get() : &object();

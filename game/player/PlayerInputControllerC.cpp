@@ -58,8 +58,10 @@ void PlayerInputControllerC::update() {
     }
 
     if (recover && !sprint) {
-        if (recoverStamina >= staminaRecover) StaminaRecovery();
-        else recoverStamina += dt;
+        if (recoverStamina >= staminaRecover)
+            StaminaRecovery();
+        else
+            recoverStamina += dt;
     }
 
     if (dodgeRollSetting.canDodgeRoll) detectRolls();
@@ -67,8 +69,9 @@ void PlayerInputControllerC::update() {
     const dw::Input& input = runtime().service<dw::Input>();
     const float h = input.getAxis(inputnames::kHorizontal);
     const float v = input.getAxis(inputnames::kVertical);
-    if (sprint && (v < kSprintMinVertical || stamina <= 0.0f || input.getButtonDown(inputnames::kFire1) ||
-                   input.getKeyUp(inputnames::kSprintKey))) {
+    if (sprint &&
+        (v < kSprintMinVertical || stamina <= 0.0f || input.getButtonDown(inputnames::kFire1) ||
+         input.getKeyUp(inputnames::kSprintKey))) {
         endSprint();
     }
 
@@ -87,7 +90,8 @@ void PlayerInputControllerC::update() {
 
     if (sprint) {
         setSpeedLimits(sprintSpeed);
-    } else if (input.getKey(inputnames::kSprintKey) && v > 0.0f && grounded() && canSprint && stamina > 0.0f) {
+    } else if (input.getKey(inputnames::kSprintKey) && v > 0.0f && grounded() && canSprint &&
+               stamina > 0.0f) {
         // The sprint's speed limits apply from the next frame.
         sprint = true;
         ++sprintRun_;
@@ -127,14 +131,30 @@ void PlayerInputControllerC::detectRolls() {
         const std::shared_ptr<dw::AnimationClip>* clip;
     };
     const Direction directions[] = {
-        {verticalPressed && v > 0.0f && onGround && h == 0.0f, kForwardBackMinGap, kForwardBackMaxGap,
-         v > kRollDeflection, {0.0f, 0.0f, 1.0f}, &dodgeRollSetting.dodgeForward},
-        {verticalPressed && v < 0.0f && onGround && h == 0.0f, kForwardBackMinGap, kForwardBackMaxGap,
-         v < -kRollDeflection, {0.0f, 0.0f, -1.0f}, &dodgeRollSetting.dodgeBack},
-        {horizontalPressed && h < 0.0f && onGround && !verticalHeld, kSideMinGap, kSideMaxGap,
-         h < -kRollDeflection, {-1.0f, 0.0f, 0.0f}, &dodgeRollSetting.dodgeLeft},
-        {horizontalPressed && h > 0.0f && onGround && !verticalHeld, kSideMinGap, kSideMaxGap,
-         h > kRollDeflection, {1.0f, 0.0f, 0.0f}, &dodgeRollSetting.dodgeRight},
+        {verticalPressed && v > 0.0f && onGround && h == 0.0f,
+         kForwardBackMinGap,
+         kForwardBackMaxGap,
+         v > kRollDeflection,
+         {0.0f, 0.0f, 1.0f},
+         &dodgeRollSetting.dodgeForward},
+        {verticalPressed && v < 0.0f && onGround && h == 0.0f,
+         kForwardBackMinGap,
+         kForwardBackMaxGap,
+         v < -kRollDeflection,
+         {0.0f, 0.0f, -1.0f},
+         &dodgeRollSetting.dodgeBack},
+        {horizontalPressed && h < 0.0f && onGround && !verticalHeld,
+         kSideMinGap,
+         kSideMaxGap,
+         h < -kRollDeflection,
+         {-1.0f, 0.0f, 0.0f},
+         &dodgeRollSetting.dodgeLeft},
+        {horizontalPressed && h > 0.0f && onGround && !verticalHeld,
+         kSideMinGap,
+         kSideMaxGap,
+         h > kRollDeflection,
+         {1.0f, 0.0f, 0.0f},
+         &dodgeRollSetting.dodgeRight},
     };
     for (const Direction& d : directions) {
         if (!d.preconditions) continue;

@@ -26,7 +26,8 @@ const Look kLooks[] = {
 };
 
 const bool kRegistered = [] {
-    dw::Resources::addProvider<dw::Material>([](std::string_view name) { return PlayerMaterials::byName(name); });
+    dw::Resources::addProvider<dw::Material>(
+        [](std::string_view name) { return PlayerMaterials::byName(name); });
     return true;
 }();
 

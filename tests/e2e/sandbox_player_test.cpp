@@ -2,9 +2,9 @@
 // and finishes the targets to death, leaves and enters water, and walks and sprints, as the
 // tallies and the objects of the report show.
 
-#include "DeepwakeRun.h"
-
 #include <gtest/gtest.h>
+
+#include "DeepwakeRun.h"
 
 namespace e2e {
 namespace {
@@ -13,8 +13,12 @@ constexpr long kMoved = 5;  // the frame of the first teleport
 constexpr int kLeftShift = 304;
 constexpr int kW = 119;
 
-Json buttonDown(const std::string& name) { return {{"button_down", name}}; }
-Json keyDown(int code) { return {{"key_down", code}}; }
+Json buttonDown(const std::string& name) {
+    return {{"button_down", name}};
+}
+Json keyDown(int code) {
+    return {{"key_down", code}};
+}
 
 Report sandbox(const std::vector<ScriptEvent>& events, long frames) {
     DeepwakeRun run;
@@ -40,7 +44,8 @@ TEST(SandboxRun, StartsWithTheCreatureInTheWaterAndNothingTaken) {
     EXPECT_TRUE(r.active("/Player/WaterBubbles")) << "it starts in the water";
     EXPECT_FALSE(r.active("/Player/AttackCam"));
     EXPECT_TRUE(r.active("/MainCamera"));
-    for (const char* tally : {"human", "fish", "diamond", "shark", "dolphin", "mermaid"}) EXPECT_EQ(r.tally(tally), 0) << tally;
+    for (const char* tally : {"human", "fish", "diamond", "shark", "dolphin", "mermaid"})
+        EXPECT_EQ(r.tally(tally), 0) << tally;
     EXPECT_FALSE(r.logContains("Please assign"));
 }
 
@@ -60,7 +65,8 @@ TEST(SandboxRun, SwallowingPreyRaisesItsTally) {
 }
 
 TEST(SandboxRun, BitingTheSharkTargetToDeathRaisesShark) {
-    Report r = sandbox({{kMoved, teleport("Player", "SharkSpot")}, {kMoved + 5, buttonDown("Fire2")}}, 400);
+    Report r = sandbox(
+        {{kMoved, teleport("Player", "SharkSpot")}, {kMoved + 5, buttonDown("Fire2")}}, 400);
     EXPECT_EQ(r.tally("shark"), 1);
     EXPECT_EQ(r.tally("mermaid"), 0);
     EXPECT_EQ(r.tally("dolphin"), 0);
@@ -71,12 +77,14 @@ TEST(SandboxRun, BitingTheSharkTargetToDeathRaisesShark) {
 
 TEST(SandboxRun, TheFinisherKillsTheDolphinTargetInSlowMotion) {
     // In slow motion (0.4) the finisher's 1.5 game seconds take 225 frames.
-    Report during = sandbox({{kMoved, teleport("Player", "DolphinSpot")}, {kMoved + 5, click("Finisher")}}, 100);
+    Report during = sandbox(
+        {{kMoved, teleport("Player", "DolphinSpot")}, {kMoved + 5, click("Finisher")}}, 100);
     EXPECT_NEAR(during.timeScale(), 0.4, 1e-6);
     EXPECT_TRUE(during.active("/Player/AttackCam"));
     EXPECT_EQ(during.tally("dolphin"), 1) << "one blow kills while the finisher lasts";
 
-    Report after = sandbox({{kMoved, teleport("Player", "DolphinSpot")}, {kMoved + 5, click("Finisher")}}, 260);
+    Report after = sandbox(
+        {{kMoved, teleport("Player", "DolphinSpot")}, {kMoved + 5, click("Finisher")}}, 260);
     EXPECT_DOUBLE_EQ(after.timeScale(), 1.0);
     EXPECT_FALSE(after.active("/Player/AttackCam"));
     EXPECT_FALSE(after.exists("/Targets/DolphinTarget"));
@@ -85,8 +93,9 @@ TEST(SandboxRun, TheFinisherKillsTheDolphinTargetInSlowMotion) {
 TEST(SandboxRun, LeavingTheWaterHidesTheBubblesAndThePoolShowsThemAgain) {
     Report beach = sandbox({{kMoved, teleport("Player", "BeachSpot")}}, kMoved + 5);
     EXPECT_FALSE(beach.active("/Player/WaterBubbles"));
-    Report pool = sandbox({{kMoved, teleport("Player", "BeachSpot")}, {kMoved + 5, teleport("Player", "PoolSpot")}},
-                          kMoved + 10);
+    Report pool = sandbox(
+        {{kMoved, teleport("Player", "BeachSpot")}, {kMoved + 5, teleport("Player", "PoolSpot")}},
+        kMoved + 10);
     EXPECT_TRUE(pool.active("/Player/WaterBubbles"));
 }
 

@@ -61,18 +61,22 @@ TEST_F(AttackTrigger, WiresTheCameraTheStatusAndTheModelAtSetUp) {
     EXPECT_EQ(attack->str, 20);
     EXPECT_EQ(attack->matk, 7);
     EXPECT_EQ(attack->hurt, hurt);  // from the animation driver
-    for (const char* name : {"bite1", "bite2", "bite3"}) EXPECT_EQ(anim->state(name).layer, 15) << name;
+    for (const char* name : {"bite1", "bite2", "bite3"})
+        EXPECT_EQ(anim->state(name).layer, 15) << name;
     EXPECT_FALSE(attack->freeze);
 }
 
 TEST_F(AttackTrigger, TheRaycastAimOrbitsTheZoomPointAndLocksTheBody) {
     ARPGcameraC& cam = camera();
     dw::SceneObject* zoom = nullptr;
-    creature({0.0f, 0.05f, 0.0f}, [&] {
-        zoom = &rt.createObject("Zoom", &player->transform());
-        attack->cameraZoomPoint = &zoom->transform();
-        attack->aimingType = AttackTriggerC::AimType::Raycast;
-    }, false);
+    creature(
+        {0.0f, 0.05f, 0.0f},
+        [&] {
+            zoom = &rt.createObject("Zoom", &player->transform());
+            attack->cameraZoomPoint = &zoom->transform();
+            attack->aimingType = AttackTriggerC::AimType::Raycast;
+        },
+        false);
     EXPECT_EQ(cam.target.get(), &zoom->transform());
     EXPECT_EQ(cam.targetBody.get(), &player->transform());
     EXPECT_TRUE(cam.lockOn);
@@ -177,14 +181,16 @@ TEST_F(AttackTrigger, EachBlowLeavesTheAttackPointWithTheCreaturesAttack) {
     EXPECT_EQ(b.shooterTag, "Player");
     EXPECT_EQ(b.shooter.get(), player);
     EXPECT_NEAR(glm::length(b.transform().position() - point->transform().position()), 0.0f, 1e-4f);
-    EXPECT_NEAR(dw::angleBetween(b.transform().rotation(), point->transform().rotation()), 0.0f, 0.01f);
+    EXPECT_NEAR(dw::angleBetween(b.transform().rotation(), point->transform().rotation()), 0.0f,
+                0.01f);
 }
 
 struct ComboPause {
-    float pause;          // seconds from nextFire to the next press
-    int stepAfterTheBlow; // the combo step once the next blow is out
+    float pause;           // seconds from nextFire to the next press
+    int stepAfterTheBlow;  // the combo step once the next blow is out
 };
-class AttackTriggerComboPause : public AttackTrigger, public testing::WithParamInterface<ComboPause> {};
+class AttackTriggerComboPause : public AttackTrigger,
+                                public testing::WithParamInterface<ComboPause> {};
 
 TEST_P(AttackTriggerComboPause, MoreThanHalfASecondAfterTheLastBlowStartsTheComboAgain) {
     floor();
@@ -218,7 +224,8 @@ struct ComboMovement {
     bool controlDuring;
     float lunge;  // distance moved forward while the creature stands still
 };
-class AttackTriggerMovement : public AttackTrigger, public testing::WithParamInterface<ComboMovement> {};
+class AttackTriggerMovement : public AttackTrigger,
+                              public testing::WithParamInterface<ComboMovement> {};
 
 TEST_P(AttackTriggerMovement, DuringACombo) {
     const ComboMovement& k = GetParam();
@@ -237,10 +244,11 @@ TEST_P(AttackTriggerMovement, DuringACombo) {
     EXPECT_FALSE(attack->isCasting);
     EXPECT_TRUE(motor->canControl) << "control comes back when the combo ends";
 }
-INSTANTIATE_TEST_SUITE_P(Modes, AttackTriggerMovement,
-                         testing::Values(ComboMovement{AttackTriggerC::whileAtk::MeleeFwd, false, 1.0f},
-                                         ComboMovement{AttackTriggerC::whileAtk::Immobile, false, 0.0f},
-                                         ComboMovement{AttackTriggerC::whileAtk::WalkFree, true, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, AttackTriggerMovement,
+    testing::Values(ComboMovement{AttackTriggerC::whileAtk::MeleeFwd, false, 1.0f},
+                    ComboMovement{AttackTriggerC::whileAtk::Immobile, false, 0.0f},
+                    ComboMovement{AttackTriggerC::whileAtk::WalkFree, true, 0.0f}));
 
 TEST_F(AttackTrigger, AMissingClipIsReportedAndTheRequestStays) {
     creature({0.0f, 0.05f, 0.0f}, [&] { attack->attackCombo1 = {nullptr, bite2, bite3}; });
@@ -332,7 +340,8 @@ TEST_F(AttackTrigger, TheFinisherWithoutClipSlotsDoesNothing) {
 
 TEST_F(AttackTrigger, AFlinchPushesTheCreatureBackPlaysTheHurtClipAndTheVoice) {
     floor();
-    auto hurtVoice = std::make_shared<dw::AudioClip>("ouch", 1, 44100, std::vector<float>(4410, 0.1f));
+    auto hurtVoice =
+        std::make_shared<dw::AudioClip>("ouch", 1, 44100, std::vector<float>(4410, 0.1f));
     creature({0.0f, 0.05f, 0.0f}, [&] { attack->sound.hurtVoice = hurtVoice; });
     settle();
     const Vec3 start = position();
@@ -352,7 +361,8 @@ TEST_F(AttackTrigger, AFlinchPushesTheCreatureBackPlaysTheHurtClipAndTheVoice) {
 }
 
 TEST_F(AttackTrigger, ADeadCreatureFlinchesWithoutAVoice) {
-    auto hurtVoice = std::make_shared<dw::AudioClip>("ouch", 1, 44100, std::vector<float>(10, 0.1f));
+    auto hurtVoice =
+        std::make_shared<dw::AudioClip>("ouch", 1, 44100, std::vector<float>(10, 0.1f));
     creature({0.0f, 0.05f, 0.0f}, [&] { attack->sound.hurtVoice = hurtVoice; });
     status->health = 0;
     attack->Flinch({1.0f, 0.0f, 0.0f});
@@ -368,7 +378,8 @@ TEST_F(AttackTrigger, TheNormalAimTakesTheCamerasAimOnceItHasOne) {
     cam.setEnabled(false);
     step(2);
     EXPECT_TRUE(dw::isFinite(point->transform().rotation()));
-    EXPECT_NEAR(dw::angleBetween(point->transform().rotation(), player->transform().rotation()), 0.0f, 0.01f)
+    EXPECT_NEAR(dw::angleBetween(point->transform().rotation(), player->transform().rotation()),
+                0.0f, 0.01f)
         << "no aim before the camera's first frame";
     cam.setEnabled(true);
     step(2);
@@ -393,7 +404,8 @@ TEST_F(AttackTrigger, TheRaycastAimLooksAtWhatLiesUnderTheCentreOfTheViewPastThe
     wall.setActive(false);
     ground.setActive(false);
     step();
-    EXPECT_NEAR(dw::angleBetween(point->transform().rotation(), cam.transform().rotation()), 0.0f, 0.01f)
+    EXPECT_NEAR(dw::angleBetween(point->transform().rotation(), cam.transform().rotation()), 0.0f,
+                0.01f)
         << "nothing under the view: the camera's rotation";
 }
 
@@ -430,7 +442,8 @@ TEST_F(AttackTrigger, ADiamondSoundsStaysHalfASecondAndCountsOnce) {
     dw::SceneObject& gem = prey("diamond");
     auto& sparkle = gem.addComponent<dw::AudioSource>();
     sparkle.playOnAwake = false;
-    sparkle.clip = std::make_shared<dw::AudioClip>("coin", 1, 44100, std::vector<float>(44100, 0.1f));
+    sparkle.clip =
+        std::make_shared<dw::AudioClip>("coin", 1, 44100, std::vector<float>(44100, 0.1f));
     dw::Ref<dw::SceneObject> alive = &gem;
     step();
     EXPECT_EQ(gameplay::diamond, 1);

@@ -33,7 +33,8 @@ TEST_F(PlayerAnimation, StartSetsTheSpeedsTheHurtLayerAndTheClipDriver) {
     EXPECT_EQ(animation->mainModel.get(), model);
     EXPECT_FALSE(attack->useKinetix);
     EXPECT_FLOAT_EQ(anim->state("run").speed, 1.25f);
-    for (const char* name : {"walk", "right", "left"}) EXPECT_FLOAT_EQ(anim->state(name).speed, 0.4f) << name;
+    for (const char* name : {"walk", "right", "left"})
+        EXPECT_FLOAT_EQ(anim->state(name).speed, 0.4f) << name;
     EXPECT_EQ(anim->state("hurt").layer, 5);
     EXPECT_EQ(anim->state("idle").layer, 0);
 }
@@ -42,7 +43,8 @@ TEST_F(PlayerAnimation, AnimationSpeedSetGivesTheTurnsTheRunSpeed) {
     creature({0.0f, 0.05f, 0.0f}, [&] { withSideClips(); });
     animation->runMaxAnimationSpeed = 2.0f;
     player->sendMessage("AnimationSpeedSet", {}, true);
-    for (const char* name : {"run", "right", "left"}) EXPECT_FLOAT_EQ(anim->state(name).speed, 2.0f) << name;
+    for (const char* name : {"run", "right", "left"})
+        EXPECT_FLOAT_EQ(anim->state(name).speed, 2.0f) << name;
     EXPECT_FLOAT_EQ(anim->state("walk").speed, 0.5f);
 }
 
@@ -90,19 +92,18 @@ TEST_P(PlayerAnimationKeys, RaiseInWaterLowerAboveTheFloor) {
     step();
     EXPECT_NEAR(player->transform().localPosition().y, k.after, 1e-4f);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlayerAnimationKeys,
-    testing::Values(Keys{"F1 out of water", 25.0f, false, true, false, 25.0f},
-                    Keys{"F1 in water", 25.0f, true, true, false, 25.7f},
-                    Keys{"F2 out of water", 25.0f, false, false, true, 24.3f},
-                    Keys{"F2 at the floor", 19.25f, true, false, true, 19.25f},
-                    Keys{"both in water", 25.0f, true, true, true, 25.0f},
-                    Keys{"both at the floor", 19.0f, true, true, true, 19.7f}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        std::erase(name, ' ');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerAnimationKeys,
+                         testing::Values(Keys{"F1 out of water", 25.0f, false, true, false, 25.0f},
+                                         Keys{"F1 in water", 25.0f, true, true, false, 25.7f},
+                                         Keys{"F2 out of water", 25.0f, false, false, true, 24.3f},
+                                         Keys{"F2 at the floor", 19.25f, true, false, true, 19.25f},
+                                         Keys{"both in water", 25.0f, true, true, true, 25.0f},
+                                         Keys{"both at the floor", 19.0f, true, true, true, 19.7f}),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             std::erase(name, ' ');
+                             return name;
+                         });
 
 TEST_F(PlayerAnimation, LoweringStopsOnceUnderTheFloorHeight) {
     creature({0.0f, 19.3f, 0.0f});

@@ -53,7 +53,8 @@ protected:
         EXPECT_NE(t, nullptr) << name << ": " << why;
         if (!t) return nullptr;
         if (auto* file = dynamic_cast<const dw::FileTemplate*>(t.get())) {
-            for (const auto& e : file->description().errors) ADD_FAILURE() << name << ": " << e.message;
+            for (const auto& e : file->description().errors)
+                ADD_FAILURE() << name << ": " << e.message;
         }
         return rt.instantiate(t, {0, 19, 0}, dw::kIdentity);
     }
@@ -123,8 +124,10 @@ TEST_F(PlayerContent, EveryClipTrackMovesAPartOfTheModel) {
         auto clip = dw::Resources::get<dw::AnimationClip>(name);
         ASSERT_NE(clip, nullptr);
         EXPECT_GT(clip->length(), 0.0f);
-        const dw::Transform& root = std::string(name) == "creature_bubbles" ? bubbles->transform() : *modelRoot;
-        for (const dw::TransformTrack& track : clip->tracks()) EXPECT_NE(root.find(track.path()), nullptr) << track.path();
+        const dw::Transform& root =
+            std::string(name) == "creature_bubbles" ? bubbles->transform() : *modelRoot;
+        for (const dw::TransformTrack& track : clip->tracks())
+            EXPECT_NE(root.find(track.path()), nullptr) << track.path();
         if (std::string(name) != "creature_bubbles") {
             EXPECT_TRUE(anim->hasClip(name));
         }
@@ -161,13 +164,15 @@ TEST_F(PlayerContent, TheSandboxHasAPlaceForEveryMove) {
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->name(), "Player");
     EXPECT_NE(rt.findWithTag("MainCamera"), nullptr);
-    EXPECT_EQ(player->getComponent<AttackTriggerC>()->Maincam.get(), &rt.findWithTag("MainCamera")->transform());
+    EXPECT_EQ(player->getComponent<AttackTriggerC>()->Maincam.get(),
+              &rt.findWithTag("MainCamera")->transform());
 
     struct Target {
         const char* name;
         int layer;
     };
-    for (const Target& t : {Target{"MermaidTarget", 8}, Target{"SharkTarget", 9}, Target{"DolphinTarget", 10}}) {
+    for (const Target& t :
+         {Target{"MermaidTarget", 8}, Target{"SharkTarget", 9}, Target{"DolphinTarget", 10}}) {
         SCOPED_TRACE(t.name);
         dw::SceneObject* o = rt.find(t.name);
         ASSERT_NE(o, nullptr);
@@ -183,7 +188,8 @@ TEST_F(PlayerContent, TheSandboxHasAPlaceForEveryMove) {
     EXPECT_GE(rt.findObjectsWithTag("Water").size(), 2u);
     EXPECT_EQ(rt.find("Wall")->tag(), "Wall");
     EXPECT_EQ(rt.findObjectsOfType<DamageAreaC>().size(), 1u);
-    for (const char* name : {"SeaFloor", "SteepSlope", "Ramp", "Step", "Ledge", "Sun"}) EXPECT_NE(rt.find(name), nullptr) << name;
+    for (const char* name : {"SeaFloor", "SteepSlope", "Ramp", "Step", "Ledge", "Sun"})
+        EXPECT_NE(rt.find(name), nullptr) << name;
 
     EXPECT_EQ(rt.findObjectsOfType<dw::TouchStick>().size(), 1u);
     EXPECT_EQ(rt.findObjectsOfType<dw::TouchPad>().size(), 1u);
@@ -195,7 +201,8 @@ TEST_F(PlayerContent, TheSandboxHasAPlaceForEveryMove) {
     }
     for (const char* name : {"Fire1", "Fire2", "Fire3", "Jump"})
         EXPECT_NE(std::find(buttons.begin(), buttons.end(), name), buttons.end()) << name;
-    for (int k : {304, 282, 283}) EXPECT_NE(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
+    for (int k : {304, 282, 283})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
 
     dw::SceneObject* finisher = rt.find("Finisher");
     ASSERT_NE(finisher, nullptr);

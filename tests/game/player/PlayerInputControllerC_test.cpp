@@ -70,7 +70,7 @@ TEST_F(Locomotion, TheStickGivesASquaredRequestInTheCreaturesFrame) {
     };
     const Case cases[] = {
         {1.0f, 1.0f, {0.70710678f, 0.0f, 0.70710678f}},  // a full diagonal is exactly full speed
-        {0.5f, 0.0f, {0.25f, 0.0f, 0.0f}},                // half way asks for a quarter
+        {0.5f, 0.0f, {0.25f, 0.0f, 0.0f}},               // half way asks for a quarter
         {0.3f, 0.4f, {0.15f, 0.0f, 0.2f}},
         {0.0f, -1.0f, {0.0f, 0.0f, -1.0f}},
         {0.0f, 0.0f, {0.0f, 0.0f, 0.0f}},
@@ -84,7 +84,8 @@ TEST_F(Locomotion, TheStickGivesASquaredRequestInTheCreaturesFrame) {
         step();
         // Yaw 90 turns the creature's forward into +X and its right into -Z.
         const Vec3 world{k.local.z, 0.0f, -k.local.x};
-        EXPECT_NEAR(glm::length(motor->inputMoveDirection - world), 0.0f, 1e-4f) << k.h << ", " << k.v;
+        EXPECT_NEAR(glm::length(motor->inputMoveDirection - world), 0.0f, 1e-4f)
+            << k.h << ", " << k.v;
     }
 }
 
@@ -148,22 +149,24 @@ TEST_P(LocomotionSprintStart, NeedsTheGroundAForwardStickStaminaAndLeave) {
     axis("Vertical", k.vertical);
     step();
     EXPECT_EQ(locomotion->sprint, k.starts);
-    EXPECT_FLOAT_EQ(motor->movement.maxForwardSpeed, 6.0f) << "the sprint speed comes in the next frame";
+    EXPECT_FLOAT_EQ(motor->movement.maxForwardSpeed, 6.0f)
+        << "the sprint speed comes in the next frame";
     step();
     EXPECT_FLOAT_EQ(motor->movement.maxForwardSpeed, k.starts ? 12.0f : 6.0f);
     EXPECT_FLOAT_EQ(motor->movement.maxSidewaysSpeed, k.starts ? 12.0f : 6.0f);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, LocomotionSprintStart,
-                         testing::Values(SprintStart{"on the ground", false, true, 1.0f, 100.0f, true},
-                                         SprintStart{"in the air", true, true, 1.0f, 100.0f, false},
-                                         SprintStart{"backwards", false, true, -1.0f, 100.0f, false},
-                                         SprintStart{"no stamina", false, true, 1.0f, 0.0f, false},
-                                         SprintStart{"not allowed", false, false, 1.0f, 100.0f, false}),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             std::erase(name, ' ');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocomotionSprintStart,
+    testing::Values(SprintStart{"on the ground", false, true, 1.0f, 100.0f, true},
+                    SprintStart{"in the air", true, true, 1.0f, 100.0f, false},
+                    SprintStart{"backwards", false, true, -1.0f, 100.0f, false},
+                    SprintStart{"no stamina", false, true, 1.0f, 0.0f, false},
+                    SprintStart{"not allowed", false, false, 1.0f, 100.0f, false}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::erase(name, ' ');
+        return name;
+    });
 
 // Each ends the sprint: walk speed again and the recovery restarted. With the shift key still
 // held and the stick forward, a sprint ended by Fire1 or a stick under 0.02 starts again in the
@@ -273,16 +276,16 @@ TEST_P(LocomotionRollGap, RollsOnlyWithinTheDoubleTapWindow) {
         EXPECT_EQ(locomotion->dir, k.dir);
     }
 }
-INSTANTIATE_TEST_SUITE_P(
-    Windows, LocomotionRollGap,
-    testing::Values(RollGap{"Vertical", 1.0f, 6, false, {}},  // 0.094 s
-                    RollGap{"Vertical", 1.0f, 7, true, {0, 0, 1}}, RollGap{"Vertical", 1.0f, 25, true, {0, 0, 1}},
-                    RollGap{"Vertical", 1.0f, 26, false, {}},  // 0.406 s
-                    RollGap{"Vertical", -1.0f, 7, true, {0, 0, -1}},
-                    RollGap{"Horizontal", -1.0f, 9, false, {}},  // 0.141 s
-                    RollGap{"Horizontal", -1.0f, 10, true, {-1, 0, 0}},
-                    RollGap{"Horizontal", 1.0f, 19, true, {1, 0, 0}},
-                    RollGap{"Horizontal", 1.0f, 20, false, {}}));  // 0.3125 s
+INSTANTIATE_TEST_SUITE_P(Windows, LocomotionRollGap,
+                         testing::Values(RollGap{"Vertical", 1.0f, 6, false, {}},  // 0.094 s
+                                         RollGap{"Vertical", 1.0f, 7, true, {0, 0, 1}},
+                                         RollGap{"Vertical", 1.0f, 25, true, {0, 0, 1}},
+                                         RollGap{"Vertical", 1.0f, 26, false, {}},  // 0.406 s
+                                         RollGap{"Vertical", -1.0f, 7, true, {0, 0, -1}},
+                                         RollGap{"Horizontal", -1.0f, 9, false, {}},  // 0.141 s
+                                         RollGap{"Horizontal", -1.0f, 10, true, {-1, 0, 0}},
+                                         RollGap{"Horizontal", 1.0f, 19, true, {1, 0, 0}},
+                                         RollGap{"Horizontal", 1.0f, 20, false, {}}));  // 0.3125 s
 
 TEST_F(Locomotion, ARollMovesFourUnitsEvadesAndTakesControlForHalfASecond) {
     standing();
@@ -354,7 +357,8 @@ TEST_F(Locomotion, OneTimestampServesAllDirectionsAndARollIsNotDoubled) {
     tap("Vertical", 1.0f);
     step(9);
     tap("Horizontal", 1.0f);
-    ASSERT_TRUE(locomotion->dodging) << "a forward tap then a right tap is a double tap to the right";
+    ASSERT_TRUE(locomotion->dodging)
+        << "a forward tap then a right tap is a double tap to the right";
     EXPECT_EQ(locomotion->dir, Vec3(1.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(locomotion->stamina, 75.0f);
     step(2);

@@ -24,7 +24,8 @@ protected:
             driver = &player->addComponent<PlayerKinetixAnimationC>();
             animator = &model->addComponent<dw::Animator>();
             animator->addState("Idle", clip("idle", 1.0f, dw::WrapMode::Loop));
-            for (const char* name : {"bite1", "bite2", "bite3"}) animator->addState(name, clip(name, 1.0f));
+            for (const char* name : {"bite1", "bite2", "bite3"})
+                animator->addState(name, clip(name, 1.0f));
             animator->addState("roll", clip("roll", 0.5f));
             animator->addParameter("jump");
             locomotion->dodgeRollSetting.canDodgeRoll = true;

@@ -82,14 +82,16 @@ protected:
     ARPGcameraC& camera() {
         dw::SceneObject& o = rt.createObject("MainCamera");
         o.setTag("MainCamera");
-        o.transform().setPositionAndRotation({0.0f, 3.0f, -6.0f}, dw::eulerToQuat({10.0f, 0.0f, 0.0f}));
+        o.transform().setPositionAndRotation({0.0f, 3.0f, -6.0f},
+                                             dw::eulerToQuat({10.0f, 0.0f, 0.0f}));
         o.addComponent<dw::Camera>();
         orbit = &o.addComponent<ARPGcameraC>();
         return *orbit;
     }
 
     /// A trigger volume (a box) with a tag.
-    dw::SceneObject& volume(const std::string& name, const std::string& tag, dw::Vec3 center, dw::Vec3 size) {
+    dw::SceneObject& volume(const std::string& name, const std::string& tag, dw::Vec3 center,
+                            dw::Vec3 size) {
         dw::SceneObject& o = rt.createObject(name);
         o.setTag(tag);
         o.transform().setPosition(center);
@@ -130,7 +132,8 @@ protected:
             model = &rt.createObject("Model", &player->transform());
             anim = &model->addComponent<dw::Animation>();
             anim->playAutomatically = false;
-            for (auto* c : {&idle, &run, &walk, &hurt, &bite1, &bite2, &bite3, &roll}) anim->addClip(*c);
+            for (auto* c : {&idle, &run, &walk, &hurt, &bite1, &bite2, &bite3, &roll})
+                anim->addClip(*c);
 
             point = &rt.createObject("AttackPoint", &player->transform());
             point->transform().setLocalPosition({0.0f, 1.0f, 1.2f});
@@ -167,8 +170,12 @@ protected:
         for (int i = 0; i < 100 && !controller->isGrounded(); ++i) step();
     }
 
-    void button(const char* name, bool held) { input->setButton(name, dw::InputSource::Script, held); }
-    void axis(const char* name, float value) { input->setAxis(name, dw::InputSource::Script, value); }
+    void button(const char* name, bool held) {
+        input->setButton(name, dw::InputSource::Script, held);
+    }
+    void axis(const char* name, float value) {
+        input->setAxis(name, dw::InputSource::Script, value);
+    }
     void key(dw::KeyCode k, bool held) { input->setKey(k, held); }
 
     [[nodiscard]] dw::Vec3 position() const { return player->transform().position(); }
