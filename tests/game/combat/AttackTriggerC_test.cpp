@@ -204,7 +204,11 @@ TEST_P(AttackTriggerComboPause, MoreThanHalfASecondAfterTheLastBlowStartsTheComb
     EXPECT_EQ(attack->c, GetParam().stepAfterTheBlow);
 }
 INSTANTIATE_TEST_SUITE_P(Gaps, AttackTriggerComboPause,
-                         testing::Values(ComboPause{0.3f, 2}, ComboPause{0.7f, 1}));
+                         testing::Values(ComboPause{0.3f, 2}, ComboPause{0.7f, 1}),
+                         [](const auto& info) {
+                             return info.param.pause < 0.5f ? std::string("Short")
+                                                            : std::string("Long");
+                         });
 
 TEST_F(AttackTrigger, Fire3OnlyRestartsTheCount) {
     creature();
@@ -224,6 +228,17 @@ struct ComboMovement {
     bool controlDuring;
     float lunge;  // distance moved forward while the creature stands still
 };
+std::string modeName(AttackTriggerC::whileAtk mode) {
+    switch (mode) {
+        case AttackTriggerC::whileAtk::MeleeFwd:
+            return "MeleeFwd";
+        case AttackTriggerC::whileAtk::Immobile:
+            return "Immobile";
+        case AttackTriggerC::whileAtk::WalkFree:
+            return "WalkFree";
+    }
+    return "Other";
+}
 class AttackTriggerMovement : public AttackTrigger,
                               public testing::WithParamInterface<ComboMovement> {};
 
@@ -248,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, AttackTriggerMovement,
     testing::Values(ComboMovement{AttackTriggerC::whileAtk::MeleeFwd, false, 1.0f},
                     ComboMovement{AttackTriggerC::whileAtk::Immobile, false, 0.0f},
-                    ComboMovement{AttackTriggerC::whileAtk::WalkFree, true, 0.0f}));
+                    ComboMovement{AttackTriggerC::whileAtk::WalkFree, true, 0.0f}),
+    [](const auto& info) { return modeName(info.param.mode); });
 
 TEST_F(AttackTrigger, AMissingClipIsReportedAndTheRequestStays) {
     creature({0.0f, 0.05f, 0.0f}, [&] { attack->attackCombo1 = {nullptr, bite2, bite3}; });

@@ -70,7 +70,8 @@ TEST_P(PlayerAnimationSteer, SteeringFadesToTheRunClipButPullingBackDoesNot) {
 INSTANTIATE_TEST_SUITE_P(Sticks, PlayerAnimationSteer,
                          testing::Values(Steer{0.0f, -1.0f, false}, Steer{0.1f, -0.5f, false},
                                          Steer{0.0f, 0.1f, false}, Steer{0.11f, 0.0f, true},
-                                         Steer{-0.11f, -1.0f, true}, Steer{0.0f, 0.11f, true}));
+                                         Steer{-0.11f, -1.0f, true}, Steer{0.0f, 0.11f, true}),
+                         [](const auto& info) { return "Stick" + std::to_string(info.index); });
 
 struct Keys {
     const char* what;

@@ -253,7 +253,10 @@ TEST_P(LocomotionRecovery, TheFirstPointAfterAboutOnePointFourSecondsThenOneEver
     EXPECT_FLOAT_EQ(locomotion->recoverStamina, 0.0f);
 }
 INSTANTIATE_TEST_SUITE_P(FrameRates, LocomotionRecovery,
-                         testing::Values(Recovery{30.0f, 198}, Recovery{60.0f, 297}));
+                         testing::Values(Recovery{30.0f, 198}, Recovery{60.0f, 297}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.fps)) + "fps";
+                         });
 
 // --- Dodge rolls -------------------------------------------------------------------------------
 
@@ -285,7 +288,12 @@ INSTANTIATE_TEST_SUITE_P(Windows, LocomotionRollGap,
                                          RollGap{"Horizontal", -1.0f, 9, false, {}},  // 0.141 s
                                          RollGap{"Horizontal", -1.0f, 10, true, {-1, 0, 0}},
                                          RollGap{"Horizontal", 1.0f, 19, true, {1, 0, 0}},
-                                         RollGap{"Horizontal", 1.0f, 20, false, {}}));  // 0.3125 s
+                                         RollGap{"Horizontal", 1.0f, 20, false, {}}),  // 0.3125 s
+                         [](const auto& info) {
+                             return std::string(info.param.button) +
+                                    (info.param.value > 0.0f ? "Plus" : "Minus") +
+                                    std::to_string(info.param.frames) + "Frames";
+                         });
 
 TEST_F(Locomotion, ARollMovesFourUnitsEvadesAndTakesControlForHalfASecond) {
     standing();
