@@ -81,7 +81,7 @@ public:
         std::vector<T*> out;
         for (const auto& o : objects_) {
             if (!includeInactive && !o->activeInHierarchy()) continue;
-            for (T* t : o->getComponents<T>()) out.push_back(t);
+            o->appendComponents<T>(out);
         }
         return out;
     }

@@ -66,11 +66,17 @@ public:
     template <class T>
     [[nodiscard]] std::vector<T*> getComponents() const {
         std::vector<T*> out;
+        appendComponents<T>(out);
+        return out;
+    }
+    /// Adds the components of type T to `out`: a caller that keeps `out` between frames makes
+    /// no list of its own each time.
+    template <class T>
+    void appendComponents(std::vector<T*>& out) const {
         for (const auto& c : components_) {
             if (c->destroyed_) continue;
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
-        return out;
     }
     /// This object first, then its children depth first; inactive ones only when asked.
     template <class T>
@@ -111,7 +117,7 @@ private:
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : getComponents<T>()) out.push_back(t);
+        appendComponents<T>(out);
         for (Transform* child : transform_.children()) child->object().collectInChildren<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> c, std::uint32_t hookMask);
