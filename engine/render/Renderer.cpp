@@ -92,23 +92,27 @@ void Renderer::collect(FrameDrawData& out) {
     out.width = screen.width();
     out.height = screen.height();
 
-    std::vector<Camera*> cameras;
-    for (Camera* c : runtime_.findObjectsOfType<Camera>()) {
-        if (c->enabled()) cameras.push_back(c);
+    cameras_.clear();
+    lights_.clear();
+    for (const auto& object : runtime_.objects()) {
+        if (!object->activeInHierarchy()) continue;
+        object->appendComponents<Camera>(cameras_);
+        object->appendComponents<Light>(lights_);
     }
-    std::stable_sort(cameras.begin(), cameras.end(),
+    std::erase_if(cameras_, [](const Camera* c) { return !c->enabled(); });
+    std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     LightData light;
-    for (Light* l : runtime_.findObjectsOfType<Light>()) {
+    for (const Light* l : lights_) {
         if (!l->enabled()) continue;
         light = {true, glm::normalize(l->direction()), l->color, l->intensity};
         break;
     }
 
     // Passes are reused from frame to frame so their vectors keep their capacity.
-    out.passes.resize(cameras.size());
-    for (std::size_t i = 0; i < cameras.size(); ++i) collectPass(*cameras[i], out.passes[i], light);
+    out.passes.resize(cameras_.size());
+    for (std::size_t i = 0; i < cameras_.size(); ++i) collectPass(*cameras_[i], out.passes[i], light);
 }
 
 void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightData& light) {
@@ -132,7 +136,9 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
     for (const auto& object : runtime_.objects()) {
         if (!object->activeInHierarchy()) continue;
         if ((camera.cullingMask & (1u << static_cast<unsigned>(object->layer()))) == 0) continue;
-        for (MeshRenderer* r : object->getComponents<MeshRenderer>()) {
+        renderers_.clear();
+        object->appendComponents<MeshRenderer>(renderers_);
+        for (MeshRenderer* r : renderers_) {
             if (!r->enabled() || !r->sharedMesh || !r->sharedMaterial) continue;
             const Mesh& mesh = *r->sharedMesh;
             if (mesh.triangleCount() == 0 || !drawable(mesh)) continue;

@@ -19,6 +19,9 @@
 
 namespace dw {
 
+class Camera;
+class Light;
+class MeshRenderer;
 class Runtime;
 
 /// What an overlay is given: the frame's back end and the drawable size in pixels.
@@ -73,7 +76,7 @@ private:
         }
     };
 
-    void collectPass(const class Camera& camera, CameraPass& pass, const LightData& light);
+    void collectPass(const Camera& camera, CameraPass& pass, const LightData& light);
     bool drawable(const class Mesh& mesh);
 
     Runtime& runtime_;
@@ -83,6 +86,10 @@ private:
     int phaseHandler_ = 0;
     FrameDrawData frame_;
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex_;
+    // Scratch lists of collect, kept so a frame in steady state makes none.
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<MeshRenderer*> renderers_;
     // Meshes already reported as undrawable, by id, with the version that was reported.
     std::unordered_map<std::uint64_t, std::uint32_t> reportedInvalid_;
 };
