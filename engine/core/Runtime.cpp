@@ -415,14 +415,13 @@ void Runtime::refreshActive(SceneObject& o) {
     bool now = o.live_ && !o.destroyed_ && o.activeSelf_ && parentActive;
     if (now == o.activeInHierarchy_) return;
     if (now) {
-        std::vector<SceneObject*> woke;
-        activateTree(o, true, woke);
+        activateTree(o, true);
     } else {
         deactivateTree(o, false);
     }
 }
 
-void Runtime::activateTree(SceneObject& o, bool parentActive, std::vector<SceneObject*>& woke) {
+void Runtime::activateTree(SceneObject& o, bool parentActive) {
     bool now = o.live_ && !o.destroyed_ && o.activeSelf_ && parentActive;
     if (now == o.activeInHierarchy_) return;  // children follow their parent: nothing below changes
     o.activeInHierarchy_ = true;
@@ -436,9 +435,8 @@ void Runtime::activateTree(SceneObject& o, bool parentActive, std::vector<SceneO
         Component& c = *o.components_[k];
         if (c.enabled_ && !c.destroyed_) enableComponent(c);
     }
-    woke.push_back(&o);
     for (std::size_t i = 0; i < o.transform_.children_.size() && o.activeInHierarchy_; ++i) {
-        activateTree(o.transform_.children_[i]->object(), true, woke);
+        activateTree(o.transform_.children_[i]->object(), true);
     }
 }
 

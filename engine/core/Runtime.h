@@ -166,7 +166,7 @@ private:
     // Lifecycle bookkeeping.
     void componentAttached(Component& c);
     void refreshActive(SceneObject& o);
-    void activateTree(SceneObject& o, bool parentActive, std::vector<SceneObject*>& woke);
+    void activateTree(SceneObject& o, bool parentActive);
     void deactivateTree(SceneObject& o, bool parentActive);
     void enableComponent(Component& c);
     void disableComponent(Component& c);
