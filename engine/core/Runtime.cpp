@@ -489,12 +489,14 @@ void Runtime::processDestroys(bool all) {
     // Destroy handlers may ask for more destroys; those due now are done in the same frame.
     for (int round = 0; round < 64 && !pendingDestroys_.empty(); ++round) {
         float now = time_.frameTime();
+        // Most frames only wait on delayed destroys: they look and leave without partitioning.
+        auto isDue = [&](const PendingDestroy& d) { return all || d.due <= now; };
+        if (std::none_of(pendingDestroys_.begin(), pendingDestroys_.end(), isDue)) return;
         std::vector<PendingDestroy> due;
         auto split = std::stable_partition(pendingDestroys_.begin(), pendingDestroys_.end(),
-                                           [&](const PendingDestroy& d) { return !all && d.due > now; });
+                                           [&](const PendingDestroy& d) { return !isDue(d); });
         due.assign(std::make_move_iterator(split), std::make_move_iterator(pendingDestroys_.end()));
         pendingDestroys_.erase(split, pendingDestroys_.end());
-        if (due.empty()) return;
         for (PendingDestroy& d : due) {
             if (SceneObject* o = d.object.get()) destroyNow(*o);
             if (Component* c = d.component.get()) destroyComponentNow(*c);
