@@ -45,22 +45,28 @@ bool isDegenerate(const Triangle& t) {
     return lengthSq(glm::cross(t.b - t.a, t.c - t.a)) < kTiny;
 }
 
-// Two-sided segment (t in [0, 1]) against triangle test.
-bool segmentHitsTriangle(Vec3 p, Vec3 q, const Triangle& t) {
-    Vec3 d = q - p;
+// Two-sided: where o + k * d (k >= 0, in units of d) meets the triangle; false when it misses
+// or runs parallel to it.
+bool rayHitsTriangle(Vec3 o, Vec3 d, const Triangle& t, float& k) {
     Vec3 e1 = t.b - t.a, e2 = t.c - t.a;
     Vec3 h = glm::cross(d, e2);
     float det = glm::dot(e1, h);
     if (std::abs(det) < kTiny) return false;
     float inv = 1.0f / det;
-    Vec3 s = p - t.a;
+    Vec3 s = o - t.a;
     float u = glm::dot(s, h) * inv;
     if (u < 0.0f || u > 1.0f) return false;
-    Vec3 qv = glm::cross(s, e1);
-    float v = glm::dot(d, qv) * inv;
+    Vec3 q = glm::cross(s, e1);
+    float v = glm::dot(d, q) * inv;
     if (v < 0.0f || u + v > 1.0f) return false;
-    float k = glm::dot(e2, qv) * inv;
-    return k >= 0.0f && k <= 1.0f;
+    k = glm::dot(e2, q) * inv;
+    return k >= 0.0f;
+}
+
+// Two-sided segment (t in [0, 1]) against triangle test.
+bool segmentHitsTriangle(Vec3 p, Vec3 q, const Triangle& t) {
+    float k = 0.0f;
+    return rayHitsTriangle(p, q - p, t, k) && k <= 1.0f;
 }
 
 // Entry distance of a ray into a sphere; false when it misses or starts inside.
@@ -359,20 +365,9 @@ bool raycast(Vec3 o, Vec3 d, float maxDistance, const Box& box, RayHit& hit) {
 }
 
 bool raycast(Vec3 o, Vec3 d, float maxDistance, const Triangle& tri, RayHit& hit) {
-    Vec3 e1 = tri.b - tri.a, e2 = tri.c - tri.a;
-    Vec3 h = glm::cross(d, e2);
-    float det = glm::dot(e1, h);
-    if (std::abs(det) < kTiny) return false;
-    float inv = 1.0f / det;
-    Vec3 s = o - tri.a;
-    float u = glm::dot(s, h) * inv;
-    if (u < 0.0f || u > 1.0f) return false;
-    Vec3 q = glm::cross(s, e1);
-    float v = glm::dot(d, q) * inv;
-    if (v < 0.0f || u + v > 1.0f) return false;
-    float t = glm::dot(e2, q) * inv;
-    if (t < 0.0f || t > maxDistance) return false;
-    Vec3 n = glm::normalize(glm::cross(e1, e2));
+    float t = 0.0f;
+    if (!rayHitsTriangle(o, d, tri, t) || t > maxDistance) return false;
+    Vec3 n = glm::normalize(glm::cross(tri.b - tri.a, tri.c - tri.a));
     hit.distance = t;
     hit.normal = glm::dot(n, d) > 0.0f ? -n : n;
     return true;
