@@ -1,22 +1,13 @@
 #include "game/player/PlayerMaterials.h"
 
-#include <string>
-
 #include "engine/content/Resources.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Material.h"
+#include "game/common/MaterialLook.h"
 
 namespace {
 
-struct Look {
-    std::string_view name;
-    std::string_view texture;  // empty: plain colour
-    dw::Vec4 color;
-    dw::Vec2 tiling;
-    bool unlit;
-};
-
 // See-through looks are the ones with an alpha below 1. Tiling is in repeats across the mesh.
-const Look kLooks[] = {
+const MaterialLook kLooks[] = {
     {"player_blood", "", {0.62f, 0.04f, 0.05f, 0.6f}, {1.0f, 1.0f}, false},
     {"player_bubble", "", {0.9f, 0.97f, 1.0f, 0.45f}, {1.0f, 1.0f}, true},
     {"sandbox_floor", "sand", {0.85f, 0.9f, 0.86f, 1.0f}, {24.0f, 24.0f}, false},
@@ -34,19 +25,5 @@ const bool kRegistered = [] {
 }  // namespace
 
 std::shared_ptr<dw::Material> PlayerMaterials::byName(std::string_view name) {
-    for (const Look& look : kLooks) {
-        if (look.name != name) continue;
-        auto m = std::make_shared<dw::Material>(std::string(name));
-        if (!look.texture.empty()) m->mainTexture = dw::Resources::get<dw::Texture2D>(look.texture);
-        m->color = look.color;
-        m->textureScale = look.tiling;
-        if (look.color.w < 1.0f) {
-            m->transparent = true;
-            // Volumes and surfaces are seen from inside and below as well.
-            m->cull = dw::CullMode::Off;
-        }
-        if (look.unlit) m->shading = dw::Shading::Unlit;
-        return m;
-    }
-    return nullptr;
+    return materialFromLooks(kLooks, name);
 }
