@@ -1,6 +1,12 @@
 // deepwake: the game's executable. The same command line drives a window or a headless run,
 // so whole-game tests and demos play the game exactly as a player would.
 
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+
 #include "app/automation/InputScript.h"
 #include "app/automation/Report.h"
 #include "engine/animation/AnimationClipReader.h"
@@ -9,8 +15,8 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReportSections.h"
-#include "engine/gui/GuiPass.h"
 #include "engine/core/Runtime.h"
+#include "engine/gui/GuiPass.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/platform/DataFolder.h"
@@ -19,13 +25,6 @@
 #include "engine/settings/Settings.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTexts.h"
-
-#include <CLI/CLI.hpp>
-
-#include <cstdlib>
-#include <iostream>
-#include <optional>
-#include <string>
 
 namespace {
 
@@ -59,8 +58,10 @@ void addSettingsSection() {
     dw::ReportSections::add("settings", [](dw::Runtime& rt) {
         nlohmann::json out = nlohmann::json::object();
         for (const dw::Settings::Entry& e : rt.service<dw::Settings>().all()) {
-            if (const int* i = std::get_if<int>(&e.value)) out[e.key] = *i;
-            else out[e.key] = std::get<std::string>(e.value);
+            if (const int* i = std::get_if<int>(&e.value))
+                out[e.key] = *i;
+            else
+                out[e.key] = std::get<std::string>(e.value);
         }
         return out;
     });
@@ -88,15 +89,19 @@ void scriptedPointer(dw::Runtime& rt, dw::ScriptEvent::Kind kind, const std::str
             what = "pointer_up";
             result = events.pointerUpObject(object);
             break;
-        default: result = events.clickObject(object); break;
+        default:
+            result = events.clickObject(object);
+            break;
     }
-    if (!result) dw::Log::info("Input script: {} on \"{}\" did nothing: {}", what, object, result.reason);
+    if (!result)
+        dw::Log::info("Input script: {} on \"{}\" did nothing: {}", what, object, result.reason);
 }
 
 /// The game's scenes from the content folder; the render demo when it lists none.
 /// Resources kept as files in the content folder (clip files), found by name like the rest.
 void addContentResources(const std::filesystem::path& contentDir) {
-    if (std::filesystem::is_directory(contentDir / "clips")) dw::AnimationClipReader::addFolder(contentDir / "clips");
+    if (std::filesystem::is_directory(contentDir / "clips"))
+        dw::AnimationClipReader::addFolder(contentDir / "clips");
 }
 
 bool installScenes(dw::Runtime& rt, const std::filesystem::path& contentDir) {
@@ -131,7 +136,8 @@ int run(const Options& opt) {
         });
     }
 
-    std::filesystem::path data = opt.dataDir.empty() ? dw::DataFolder::defaultPath() : std::filesystem::path(opt.dataDir);
+    std::filesystem::path data =
+        opt.dataDir.empty() ? dw::DataFolder::defaultPath() : std::filesystem::path(opt.dataDir);
     rt.installService(std::make_unique<dw::DataFolder>(data));
     rt.installService(dw::Settings::openFile(rt, data / dw::Settings::kFileName));
     rt.service<dw::Input>();
@@ -163,7 +169,8 @@ int run(const Options& opt) {
         return 2;
     }
     if (!rt.loadSceneNow(first)) {
-        std::cerr << "deepwake: scene \"" << opt.scene << "\" could not be loaded: " << rt.lastSceneError() << "\n";
+        std::cerr << "deepwake: scene \"" << opt.scene
+                  << "\" could not be loaded: " << rt.lastSceneError() << "\n";
         return 1;
     }
 
@@ -186,7 +193,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", opt.headless, "No window, no audio device, no GPU");
     cli.add_option("--data-dir", opt.dataDir, "Folder of the stored settings and cached files");
     cli.add_option("--content-dir", opt.contentDir, "Folder to read scenes and templates from");
-    cli.add_option("--frames", opt.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", opt.frames, "Quit after this many frames")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--frame-dt", opt.frameDt, "Fixed frame time in seconds (default 1/60 headless)")
         ->check(CLI::PositiveNumber);
     cli.add_option("--seed", opt.seed, "Seed of the random generator");
@@ -194,8 +202,10 @@ int main(int argc, char** argv) {
     cli.add_option("--input", opt.input, "Scripted input (JSON)");
     cli.add_option("--report", opt.report, "Write a JSON report at exit");
     auto* shot = cli.add_option("--screenshot", opt.screenshot, "Write a frame as a PNG");
-    cli.add_option("--screenshot-frame", opt.screenshotFrame, "The frame of --screenshot")->needs(shot);
-    cli.add_flag("--check-content", opt.checkContent, "Load every scene and template and list every error");
+    cli.add_option("--screenshot-frame", opt.screenshotFrame, "The frame of --screenshot")
+        ->needs(shot);
+    cli.add_flag("--check-content", opt.checkContent,
+                 "Load every scene and template and list every error");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -2,17 +2,16 @@
 // builds whatever passes the check. Nothing may crash, leak or touch memory it does not own:
 // a file is either refused with errors or builds whole.
 
-#include "TestComponents.h"
-
-#include "engine/content/ContentLibrary.h"
-#include "engine/content/FileScene.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include "TestComponents.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/FileScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 
@@ -49,7 +48,8 @@ void fuzzTemplate(const std::string& text) {
     library->addTemplateText("Fuzz", text);
     dw::TemplateRef t = library->findTemplate("Fuzz");
     dw::Runtime runtime;
-    for (int i = 0; i < 2; ++i) runtime.instantiate(t, dw::Vec3{float(i), 0.0f, 0.0f}, dw::kIdentity);
+    for (int i = 0; i < 2; ++i)
+        runtime.instantiate(t, dw::Vec3{float(i), 0.0f, 0.0f}, dw::kIdentity);
     runtime.step(0.02f);
 }
 

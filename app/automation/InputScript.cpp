@@ -1,14 +1,13 @@
 #include "app/automation/InputScript.h"
 
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace dw {
 namespace {
@@ -20,7 +19,8 @@ bool readEvent(const Json& j, ScriptEvent& e, std::string& why) {
         why = "expected an object";
         return false;
     }
-    if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<std::int64_t>() < 1) {
+    if (!j.contains("frame") || !j["frame"].is_number_integer() ||
+        j["frame"].get<std::int64_t>() < 1) {
         why = "\"frame\" must be a whole number of at least 1";
         return false;
     }
@@ -39,14 +39,16 @@ bool readEvent(const Json& j, ScriptEvent& e, std::string& why) {
         };
         if (key == "key_down" || key == "key_up") {
             if (!value.is_number_integer() || !isValidKeyCode(value.get<int>())) {
-                why = "\"" + key + "\" needs a key number from 1 to " + std::to_string(kMaxKeyCode - 1);
+                why = "\"" + key + "\" needs a key number from 1 to " +
+                      std::to_string(kMaxKeyCode - 1);
                 return false;
             }
             e.kind = key == "key_down" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
             e.key = value.get<int>();
         } else if (key == "button_down" || key == "button_up") {
             if (!needString("a button name")) return false;
-            e.kind = key == "button_down" ? ScriptEvent::Kind::ButtonDown : ScriptEvent::Kind::ButtonUp;
+            e.kind =
+                key == "button_down" ? ScriptEvent::Kind::ButtonDown : ScriptEvent::Kind::ButtonUp;
         } else if (key == "axis") {
             if (!value.is_object() || !value.contains("name") || !value["name"].is_string() ||
                 !value.contains("value") || !value["value"].is_number()) {
@@ -58,7 +60,7 @@ bool readEvent(const Json& j, ScriptEvent& e, std::string& why) {
             e.value = value["value"].get<float>();
         } else if (key == "click" || key == "pointer_down" || key == "pointer_up") {
             if (!needString("an object name")) return false;
-            e.kind = key == "click" ? ScriptEvent::Kind::Click
+            e.kind = key == "click"          ? ScriptEvent::Kind::Click
                      : key == "pointer_down" ? ScriptEvent::Kind::PointerDown
                                              : ScriptEvent::Kind::PointerUp;
         } else if (key == "teleport") {
@@ -110,7 +112,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     return script;
 }
 
-std::optional<InputScript> InputScript::load(const std::filesystem::path& file, std::string& error) {
+std::optional<InputScript> InputScript::load(const std::filesystem::path& file,
+                                             std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read input script " + file.string();
@@ -132,26 +135,39 @@ void InputScript::install(Runtime& runtime, PointerAction pointer) {
     });
 }
 
-void InputScript::apply(Runtime& runtime, const ScriptEvent& e, const PointerAction& pointer) const {
+void InputScript::apply(Runtime& runtime, const ScriptEvent& e,
+                        const PointerAction& pointer) const {
     Input& input = runtime.service<Input>();
     switch (e.kind) {
-        case ScriptEvent::Kind::KeyDown: input.setKey(e.key, true); break;
-        case ScriptEvent::Kind::KeyUp: input.setKey(e.key, false); break;
-        case ScriptEvent::Kind::ButtonDown: input.setButton(e.name, InputSource::Script, true); break;
-        case ScriptEvent::Kind::ButtonUp: input.setButton(e.name, InputSource::Script, false); break;
-        case ScriptEvent::Kind::Axis: input.setAxis(e.name, InputSource::Script, e.value); break;
+        case ScriptEvent::Kind::KeyDown:
+            input.setKey(e.key, true);
+            break;
+        case ScriptEvent::Kind::KeyUp:
+            input.setKey(e.key, false);
+            break;
+        case ScriptEvent::Kind::ButtonDown:
+            input.setButton(e.name, InputSource::Script, true);
+            break;
+        case ScriptEvent::Kind::ButtonUp:
+            input.setButton(e.name, InputSource::Script, false);
+            break;
+        case ScriptEvent::Kind::Axis:
+            input.setAxis(e.name, InputSource::Script, e.value);
+            break;
         case ScriptEvent::Kind::Click:
         case ScriptEvent::Kind::PointerDown:
         case ScriptEvent::Kind::PointerUp:
-            if (pointer) pointer(runtime, e.kind, e.name);
-            else Log::info("Input script: no UI to send a pointer action on \"{}\" to", e.name);
+            if (pointer)
+                pointer(runtime, e.kind, e.name);
+            else
+                Log::info("Input script: no UI to send a pointer action on \"{}\" to", e.name);
             break;
         case ScriptEvent::Kind::Teleport: {
             SceneObject* who = runtime.find(e.name);
             SceneObject* where = runtime.findIncludingInactive(e.to);
             if (!who || !where) {
-                Log::info("Input script: teleport of \"{}\" to \"{}\" skipped: {} not found", e.name, e.to,
-                          who ? e.to : e.name);
+                Log::info("Input script: teleport of \"{}\" to \"{}\" skipped: {} not found",
+                          e.name, e.to, who ? e.to : e.name);
                 break;
             }
             who->transform().setPosition(where->transform().position());

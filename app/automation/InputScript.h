@@ -15,7 +15,17 @@ namespace dw {
 class Runtime;
 
 struct ScriptEvent {
-    enum class Kind { KeyDown, KeyUp, ButtonDown, ButtonUp, Axis, Click, PointerDown, PointerUp, Teleport };
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        ButtonDown,
+        ButtonUp,
+        Axis,
+        Click,
+        PointerDown,
+        PointerUp,
+        Teleport
+    };
     std::int64_t frame = 0;
     Kind kind = Kind::KeyDown;
     int key = 0;

@@ -1,10 +1,10 @@
 #include "app/automation/Report.h"
 
+#include <fstream>
+
 #include "engine/core/Log.h"
 #include "engine/core/ReportSections.h"
 #include "engine/core/Runtime.h"
-
-#include <fstream>
 
 namespace dw {
 
@@ -45,7 +45,8 @@ bool writeReport(Runtime& runtime, const std::filesystem::path& file) {
         return false;
     }
     // Invalid UTF-8 in a name or a log line must not lose the whole report.
-    out << buildReport(runtime).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    out << buildReport(runtime).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+        << "\n";
     return static_cast<bool>(out);
 }
 

@@ -2,9 +2,8 @@
 // The automation report: one JSON object written at exit (frames, scene, time, log, objects,
 // and every section added through dw::ReportSections: settings, texts, tallies, ...).
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace dw {

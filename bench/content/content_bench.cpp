@@ -2,19 +2,19 @@
 //   content_bench --benchmark_filter=Scene     a 500-object, 1,500-component scene
 //   content_bench --benchmark_filter=Template  a 20-object template
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/ContentLibrary.h"
-#include "engine/content/FileScene.h"
-#include "engine/content/Resources.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/FileScene.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace dw::contentbench {
 namespace {
@@ -58,7 +58,11 @@ public:
 };
 
 DW_ENUM(Aim, {{"Normal", Aim::Normal}, {"Raycast", Aim::Raycast}});
-DW_RECORD(Dodge) { r.field("speed", &Dodge::speed).field("duration", &Dodge::duration).field("enabled", &Dodge::enabled); }
+DW_RECORD(Dodge) {
+    r.field("speed", &Dodge::speed)
+        .field("duration", &Dodge::duration)
+        .field("enabled", &Dodge::enabled);
+}
 DW_COMPONENT(Stats) {
     c.field("characterName", &Stats::characterName)
         .field("level", &Stats::level)
@@ -82,22 +86,27 @@ DW_COMPONENT(Motor) {
         .field("stats", &Motor::stats);
 }
 DW_COMPONENT(Voice) {
-    c.field("clip", &Voice::clip).field("volume", &Voice::volume).field("loop", &Voice::loop).field("spawn", &Voice::spawn);
+    c.field("clip", &Voice::clip)
+        .field("volume", &Voice::volume)
+        .field("loop", &Voice::loop)
+        .field("spawn", &Voice::spawn);
 }
 
 // Three components per object; references to the object's parent and to itself.
-std::string objectJson(const std::string& name, const std::string& parentPath, const std::string& ownPath,
-                       const std::string& children) {
+std::string objectJson(const std::string& name, const std::string& parentPath,
+                       const std::string& ownPath, const std::string& children) {
     return R"({"name": ")" + name + R"(", "tag": "Enemy", "layer": 9,
  "transform": {"position": [1, 2, 3], "rotation": [0, 45, 0], "scale": [1, 1, 1]},
  "components": [
-  {"type": "Stats", "fields": {"characterName": ")" + name + R"(", "level": 3, "atk": 12, "def": 4, "maxHealth": 250,
+  {"type": "Stats", "fields": {"characterName": ")" +
+           name + R"(", "level": 3, "atk": 12, "def": 4, "maxHealth": 250,
    "health": 250, "mana": 40.5, "aim": "Raycast", "dodge": {"speed": 8, "duration": 0.25}, "totalTime": [60, 90, 120]}},
-  {"type": "Motor", "fields": {"inputMoveDirection": [0, 0, 1], "maxForwardSpeed": 8, "target": ")" + parentPath +
-           R"(", "mainModel": ")" + ownPath + R"(", "stats": ")" + ownPath + R"("}},
+  {"type": "Motor", "fields": {"inputMoveDirection": [0, 0, 1], "maxForwardSpeed": 8, "target": ")" +
+           parentPath + R"(", "mainModel": ")" + ownPath + R"(", "stats": ")" + ownPath + R"("}},
   {"type": "Voice", "fields": {"clip": "bite", "volume": 0.5, "spawn": "Part"}}
  ],
- "children": [)" + children + "]}";
+ "children": [)" +
+           children + "]}";
 }
 
 // 50 roots of 9 children each: 500 objects, 1,500 components.
@@ -108,7 +117,8 @@ std::string bigScene() {
         std::string children;
         for (int c = 0; c < 9; ++c) {
             std::string child = "Member" + std::to_string(c);
-            children += (c ? ",\n" : "") + objectJson(child, "/" + root, "/" + root + "/" + child, "");
+            children +=
+                (c ? ",\n" : "") + objectJson(child, "/" + root, "/" + root + "/" + child, "");
         }
         roots += (r ? ",\n" : "") + objectJson(root, "/" + root, "/" + root, children);
     }
@@ -127,7 +137,9 @@ std::string twentyObjectTemplate() {
         }
         limbs += (l ? "," : "") + objectJson(limb, "/", limb, parts);
     }
-    for (int e = 0; e < 3; ++e) limbs += "," + objectJson("Extra" + std::to_string(e), "/", "Extra" + std::to_string(e), "");
+    for (int e = 0; e < 3; ++e)
+        limbs +=
+            "," + objectJson("Extra" + std::to_string(e), "/", "Extra" + std::to_string(e), "");
     std::string root = objectJson("Beast", "/", "/", limbs);
     return root;
 }
@@ -137,7 +149,8 @@ public:
     Content() {
         Log::setEcho(false);
         Resources::add("bite", std::make_shared<Clip>(Clip{"bite"}));
-        std::string pattern = (std::filesystem::temp_directory_path() / "deepwake-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "deepwake-bench-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
         std::filesystem::create_directories(dir_ / "scenes");
         std::filesystem::create_directories(dir_ / "templates");
@@ -199,7 +212,8 @@ void BM_TemplateInstantiate20Objects(benchmark::State& state) {
     auto library = ContentLibrary::open(content().dir());
     TemplateRef beast = library->findTemplate("Beast");
     auto runtime = std::make_unique<Runtime>();
-    if (!runtime->instantiate(beast, Vec3{0.0f}, kIdentity)) state.SkipWithError("the template did not build");
+    if (!runtime->instantiate(beast, Vec3{0.0f}, kIdentity))
+        state.SkipWithError("the template did not build");
     int built = 0;
     for (auto _ : state) {
         SceneObject* root = runtime->instantiate(beast, Vec3{1.0f, 0.0f, 0.0f}, kIdentity);

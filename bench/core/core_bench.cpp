@@ -1,9 +1,9 @@
 // The frame's fixed costs: update dispatch, waiting routines, instantiate and destroy.
 
+#include <benchmark/benchmark.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-
-#include <benchmark/benchmark.h>
 
 namespace dw {
 namespace {
@@ -24,8 +24,9 @@ void BM_FrameWithUpdates(benchmark::State& state) {
     for (int i = 0; i < count; ++i) rt.createObject("o").addComponent<Ticker>();
     rt.step(1.0f / 60.0f);
     for (auto _ : state) rt.step(1.0f / 60.0f);
-    state.counters["ns_per_update"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_update"] = benchmark::Counter(
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -5,11 +5,6 @@
 // checkpoints empty it, so the slowest commit here includes the rare checkpoint the main thread
 // then does itself.
 
-#include "bench/settings/AllocationCounter.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/settings/Settings.h"
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "bench/settings/AllocationCounter.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/settings/Settings.h"
+
 namespace dw {
 namespace {
 
@@ -28,7 +28,8 @@ class BenchStore {
 public:
     BenchStore() {
         Log::setEcho(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "dw-settings-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "dw-settings-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         folder_ = pattern;
         settings_ = Settings::openFile(runtime_, folder_ / Settings::kFileName);
@@ -53,8 +54,8 @@ std::vector<std::string> keys(int count) {
 }
 
 void reportAllocations(benchmark::State& state, long long before) {
-    state.counters["allocs/op"] =
-        benchmark::Counter(static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"] = benchmark::Counter(
+        static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_SetIntCachedKey(benchmark::State& state) {
@@ -131,7 +132,9 @@ void BM_CommitChangedKeys(benchmark::State& state) {
         for (const std::string& key : names) settings.setInt(key, frame);
         auto start = std::chrono::steady_clock::now();
         settings.commit();
-        slowest = std::max(slowest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        slowest = std::max(slowest, std::chrono::duration<double, std::micro>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["slowest_us"] = slowest;
@@ -143,12 +146,14 @@ void BM_CommitTwentyOfManyKeys(benchmark::State& state) {
     BenchStore store;
     Settings& settings = store.settings();
     const std::vector<std::string> names = keys(2000);
-    for (const std::string& key : names) settings.setString(key, "https://example.org/promo/" + key + ".png");
+    for (const std::string& key : names)
+        settings.setString(key, "https://example.org/promo/" + key + ".png");
     settings.commit();
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        for (int i = 0; i < 20; ++i) settings.setInt(names[static_cast<std::size_t>((frame * 37 + i * 101) % 2000)], frame);
+        for (int i = 0; i < 20; ++i)
+            settings.setInt(names[static_cast<std::size_t>((frame * 37 + i * 101) % 2000)], frame);
         settings.commit();
     }
 }
@@ -166,16 +171,21 @@ void BM_PacedFramesOfTwentyKeys(benchmark::State& state) {
     for (auto _ : state) {
         ++frame;
         std::this_thread::sleep_for(std::chrono::microseconds(16667));
-        for (const std::string& key : names) settings.setString(key, std::to_string(frame) + std::string(600, 'p'));
+        for (const std::string& key : names)
+            settings.setString(key, std::to_string(frame) + std::string(600, 'p'));
         auto start = std::chrono::steady_clock::now();
         settings.commit();
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         slowest = std::max(slowest, seconds * 1e6);
     }
     state.counters["slowest_us"] = slowest;
 }
-BENCHMARK(BM_PacedFramesOfTwentyKeys)->Iterations(480)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PacedFramesOfTwentyKeys)
+    ->Iterations(480)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_CommitNothing(benchmark::State& state) {
     BenchStore store;

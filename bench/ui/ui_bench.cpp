@@ -2,6 +2,11 @@
 // (touch controls, buttons with labels, gauges, texts) and a status panel in the GUI pass.
 // Target: at most 0.2 ms of CPU per frame for the UI and the GUI pass together.
 
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/gui/GuiContext.h"
@@ -17,11 +22,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
 
 namespace dw {
 namespace {
@@ -64,7 +64,9 @@ public:
         image("Pad", {640, 0, 640, 720}, &controls, nullptr).addComponent<TouchPad>();
         const char* names[] = {"Fire1", "Fire2", "Fire3", "Jump"};
         for (int i = 0; i < 4; ++i) {
-            image(names[i], {960.0f + 75.0f * static_cast<float>(i % 2), 480.0f + 110.0f * static_cast<float>(i / 2), 100, 100},
+            image(names[i],
+                  {960.0f + 75.0f * static_cast<float>(i % 2),
+                   480.0f + 110.0f * static_cast<float>(i / 2), 100, 100},
                   &controls, sprite)
                 .addComponent<TouchButton>()
                 .buttonName = names[i];
@@ -72,15 +74,17 @@ public:
         for (int i = 0; i < 3; ++i) element("Panel" + std::to_string(i), {0, 0, 1280, 720}, canvas);
         // Ten buttons with a label each.
         for (int i = 0; i < 10; ++i) {
-            SceneObject& b = image("Button" + std::to_string(i), {20.0f + 120.0f * static_cast<float>(i), 150, 110, 50},
-                                   canvas, sprite);
+            SceneObject& b =
+                image("Button" + std::to_string(i),
+                      {20.0f + 120.0f * static_cast<float>(i), 150, 110, 50}, canvas, sprite);
             b.addComponent<Button>();
             text("Label", {5, 5, 100, 40}, &b, "Button " + std::to_string(i));
         }
         // Fifteen pictures, five of them radial gauges.
         for (int i = 0; i < 15; ++i) {
-            SceneObject& o = image("Picture" + std::to_string(i), {20.0f + 80.0f * static_cast<float>(i), 250, 64, 64},
-                                   canvas, sprite);
+            SceneObject& o =
+                image("Picture" + std::to_string(i),
+                      {20.0f + 80.0f * static_cast<float>(i), 250, 64, 64}, canvas, sprite);
             if (i < 5) {
                 auto* im = o.getComponent<Image>();
                 im->type = Image::Type::Filled;
@@ -89,11 +93,12 @@ public:
         }
         // Fifteen texts: scores, the clock, a mission description.
         for (int i = 0; i < 14; ++i) {
-            text("Text" + std::to_string(i), {20.0f + 85.0f * static_cast<float>(i), 340, 80, 30}, canvas,
-                 "Score " + std::to_string(1000 + i * 300));
+            text("Text" + std::to_string(i), {20.0f + 85.0f * static_cast<float>(i), 340, 80, 30},
+                 canvas, "Score " + std::to_string(1000 + i * 300));
         }
         text("Mission", {300, 30, 680, 80}, canvas,
-             "Mission 2: swallow two humans on the shore before the clock runs out. Mind the ships.");
+             "Mission 2: swallow two humans on the shore before the clock runs out. Mind the "
+             "ships.");
         runtime.step(1.0f / 60.0f);
     }
 
@@ -105,7 +110,8 @@ public:
         rt.sizeDelta = {r.width, r.height};
         return o;
     }
-    SceneObject& image(const std::string& name, Rect r, SceneObject* parent, std::shared_ptr<Texture2D> texture) {
+    SceneObject& image(const std::string& name, Rect r, SceneObject* parent,
+                       std::shared_ptr<Texture2D> texture) {
         SceneObject& o = element(name, r, parent);
         o.addComponent<Image>().texture = std::move(texture);
         return o;
@@ -129,7 +135,8 @@ void BM_UiAndGuiPass(benchmark::State& state) {
     auto& context = screen.runtime.service<GuiContext>();
     auto& ui = screen.runtime.service<UiSystem>();
     auto& gui = screen.runtime.service<GuiPass>();
-    state.counters["elements"] = static_cast<double>(ui.refreshLayout().elements().size() - 1);  // not the canvas
+    state.counters["elements"] =
+        static_cast<double>(ui.refreshLayout().elements().size() - 1);  // not the canvas
     for (auto _ : state) {
         context.beginFrame();
         ui.render();
@@ -137,7 +144,8 @@ void BM_UiAndGuiPass(benchmark::State& state) {
         context.endFrame();
         benchmark::DoNotOptimize(context.drawData());
     }
-    state.counters["draws"] = static_cast<double>(ui.drawList().commands.size() + gui.lastFrame().size());
+    state.counters["draws"] =
+        static_cast<double>(ui.drawList().commands.size() + gui.lastFrame().size());
 }
 BENCHMARK(BM_UiAndGuiPass)->Unit(benchmark::kMicrosecond);
 

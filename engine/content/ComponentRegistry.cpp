@@ -11,7 +11,8 @@ ComponentRegistry& ComponentRegistry::instance() {
 
 void ComponentRegistry::add(ComponentInfo info) {
     if (const ComponentInfo* existing = find(info.name)) {
-        if (existing->type != info.type) Log::error("Component type name \"{}\" registered twice", info.name);
+        if (existing->type != info.type)
+            Log::error("Component type name \"{}\" registered twice", info.name);
         return;
     }
     types_.push_back(std::make_unique<ComponentInfo>(std::move(info)));

@@ -13,9 +13,6 @@
 //
 // The registered name is the class name without its namespace ("BoxCollider", "StatusC").
 
-#include "engine/content/FieldCodec.h"
-#include "engine/core/Messages.h"
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +20,9 @@
 #include <string_view>
 #include <typeindex>
 #include <vector>
+
+#include "engine/content/FieldCodec.h"
+#include "engine/core/Messages.h"
 
 namespace dw {
 
@@ -70,7 +70,8 @@ public:
         FieldListBuilder<T>::field(name, member);
         return *this;
     }
-    ComponentBuilder& custom(const char* name, std::function<void(T&, const Json&, LoadContext&)> read) {
+    ComponentBuilder& custom(const char* name,
+                             std::function<void(T&, const Json&, LoadContext&)> read) {
         FieldListBuilder<T>::custom(name, std::move(read));
         return *this;
     }
@@ -123,18 +124,19 @@ struct EnumRegistration {
 #define DW_CONCAT(a, b) DW_CONCAT_INNER(a, b)
 
 /// Registers a component type; the braces that follow describe its fields through `c`.
-#define DW_COMPONENT(Type)                                                                          \
-    static void DW_CONCAT(dwDescribe_, __LINE__)(::dw::ComponentBuilder<Type> & c);                 \
-    static const ::dw::ComponentRegistration<Type> DW_CONCAT(dwRegistration_, __LINE__)(           \
-        #Type, &DW_CONCAT(dwDescribe_, __LINE__));                                                  \
+#define DW_COMPONENT(Type)                                                               \
+    static void DW_CONCAT(dwDescribe_, __LINE__)(::dw::ComponentBuilder<Type> & c);      \
+    static const ::dw::ComponentRegistration<Type> DW_CONCAT(dwRegistration_, __LINE__)( \
+        #Type, &DW_CONCAT(dwDescribe_, __LINE__));                                       \
     static void DW_CONCAT(dwDescribe_, __LINE__)([[maybe_unused]] ::dw::ComponentBuilder<Type> & c)
 
 /// Registers a record (nested settings struct); the braces that follow describe it through `r`.
-#define DW_RECORD(Type)                                                                             \
-    static void DW_CONCAT(dwDescribeRecord_, __LINE__)(::dw::FieldListBuilder<Type> & r);           \
-    static const ::dw::RecordRegistration<Type> DW_CONCAT(dwRecord_, __LINE__)(                    \
-        &DW_CONCAT(dwDescribeRecord_, __LINE__));                                                   \
-    static void DW_CONCAT(dwDescribeRecord_, __LINE__)([[maybe_unused]] ::dw::FieldListBuilder<Type> & r)
+#define DW_RECORD(Type)                                                                   \
+    static void DW_CONCAT(dwDescribeRecord_, __LINE__)(::dw::FieldListBuilder<Type> & r); \
+    static const ::dw::RecordRegistration<Type> DW_CONCAT(                                \
+        dwRecord_, __LINE__)(&DW_CONCAT(dwDescribeRecord_, __LINE__));                    \
+    static void DW_CONCAT(dwDescribeRecord_,                                              \
+                          __LINE__)([[maybe_unused]] ::dw::FieldListBuilder<Type> & r)
 
 /// Registers the names of an enumeration's values: DW_ENUM(E, {{"A", E::A}, {"B", E::B}});
 #define DW_ENUM(Type, ...) \

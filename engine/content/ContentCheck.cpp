@@ -1,8 +1,8 @@
 #include "engine/content/ContentCheck.h"
 
-#include "engine/content/ContentLibrary.h"
-
 #include <system_error>
+
+#include "engine/content/ContentLibrary.h"
 
 namespace dw {
 
@@ -14,9 +14,9 @@ int runContentCheck(const std::filesystem::path& dir, std::ostream& out) {
     }
     ContentCheckResult result = ContentLibrary::open(dir)->checkAll();
     for (const ContentError& e : result.errors) out << e.text() << '\n';
-    out << "content check: " << result.scenes << (result.scenes == 1 ? " scene, " : " scenes, ") << result.templates
-        << (result.templates == 1 ? " template, " : " templates, ") << result.errors.size()
-        << (result.errors.size() == 1 ? " error\n" : " errors\n");
+    out << "content check: " << result.scenes << (result.scenes == 1 ? " scene, " : " scenes, ")
+        << result.templates << (result.templates == 1 ? " template, " : " templates, ")
+        << result.errors.size() << (result.errors.size() == 1 ? " error\n" : " errors\n");
     return result.errors.empty() ? 0 : 1;
 }
 

@@ -7,7 +7,8 @@ namespace dw {
 
 std::filesystem::path findContentDir(const std::filesystem::path& fromCommandLine) {
     if (!fromCommandLine.empty()) return fromCommandLine;
-    if (const char* fromEnvironment = std::getenv(kContentDirVariable); fromEnvironment && *fromEnvironment)
+    if (const char* fromEnvironment = std::getenv(kContentDirVariable);
+        fromEnvironment && *fromEnvironment)
         return fromEnvironment;
     std::error_code ec;
     const std::filesystem::path sourceTree = DW_SOURCE_CONTENT_DIR;

@@ -15,7 +15,8 @@ std::string joinErrors(const std::vector<ContentError>& errors, std::size_t limi
         if (i > 0) out += '\n';
         out += errors[i].text();
     }
-    if (errors.size() > limit) out += "\n... and " + std::to_string(errors.size() - limit) + " more errors";
+    if (errors.size() > limit)
+        out += "\n... and " + std::to_string(errors.size() - limit) + " more errors";
     return out;
 }
 
@@ -23,9 +24,12 @@ std::string jsonPointerSegment(std::string_view key) {
     std::string out;
     out.reserve(key.size());
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }

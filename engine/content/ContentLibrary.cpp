@@ -1,14 +1,14 @@
 #include "engine/content/ContentLibrary.h"
 
+#include <algorithm>
+#include <system_error>
+
 #include "engine/content/DescriptionBuilder.h"
 #include "engine/content/DescriptionReader.h"
 #include "engine/content/FileScene.h"
 #include "engine/content/FileTemplate.h"
 #include "engine/content/JsonText.h"
 #include "engine/core/Runtime.h"
-
-#include <algorithm>
-#include <system_error>
 
 namespace dw {
 namespace {
@@ -19,7 +19,8 @@ using Json = nlohmann::json;
 std::vector<std::string> jsonFilesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::filesystem::path& p = it->path();
         if (p.extension() == ".json" && it->is_regular_file(ec)) names.push_back(p.stem().string());
     }
@@ -44,7 +45,8 @@ ContentSource ContentLibrary::fileSource(const std::filesystem::path& relative) 
 }
 
 bool ContentLibrary::isPlainName(std::string_view name) {
-    if (name.empty() || name.size() > 200 || name == "." || name == ".." || name.front() == '.') return false;
+    if (name.empty() || name.size() > 200 || name == "." || name == ".." || name.front() == '.')
+        return false;
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
@@ -59,7 +61,8 @@ std::vector<ContentError> ContentLibrary::installSceneList(Runtime& runtime) {
     return errors;
 }
 
-std::vector<std::shared_ptr<const FileScene>> ContentLibrary::readSceneList(std::vector<ContentError>& errors) {
+std::vector<std::shared_ptr<const FileScene>> ContentLibrary::readSceneList(
+    std::vector<ContentError>& errors) {
     const ContentSource source = fileSource("scenes/list.json");
     auto fail = [&](std::string path, std::string message) {
         errors.push_back({source.label, std::move(path), std::move(message)});
@@ -81,7 +84,8 @@ std::vector<std::shared_ptr<const FileScene>> ContentLibrary::readSceneList(std:
         return {};
     }
     for (const auto& [key, value] : doc->items()) {
-        if (key != "scenes" && key != "comment") fail("/" + jsonPointerSegment(key), "unknown key \"" + key + "\"");
+        if (key != "scenes" && key != "comment")
+            fail("/" + jsonPointerSegment(key), "unknown key \"" + key + "\"");
     }
 
     std::vector<std::shared_ptr<const FileScene>> byPosition(list->size());
@@ -100,12 +104,15 @@ std::vector<std::shared_ptr<const FileScene>> ContentLibrary::readSceneList(std:
         auto position = entry.find("position");
         auto name = entry.find("name");
         bool ok = true;
-        if (position == entry.end() || !position->is_number_integer() || position->get<long long>() < 0 ||
+        if (position == entry.end() || !position->is_number_integer() ||
+            position->get<long long>() < 0 ||
             position->get<long long>() >= static_cast<long long>(list->size())) {
-            fail(at + "/position", "expected a position from 0 to " + std::to_string(list->size() - 1));
+            fail(at + "/position",
+                 "expected a position from 0 to " + std::to_string(list->size() - 1));
             ok = false;
         }
-        if (name == entry.end() || !name->is_string() || !isPlainName(name->get_ref<const std::string&>())) {
+        if (name == entry.end() || !name->is_string() ||
+            !isPlainName(name->get_ref<const std::string&>())) {
             fail(at + "/name", "expected a scene name (a plain file name, without folders)");
             continue;
         }
@@ -127,17 +134,20 @@ std::vector<std::shared_ptr<const FileScene>> ContentLibrary::readSceneList(std:
                                        byPosition[index]->name() + "\"");
             continue;
         }
-        byPosition[index] = std::make_shared<FileScene>(sceneName, shared_from_this(), fileSource(relative));
+        byPosition[index] =
+            std::make_shared<FileScene>(sceneName, shared_from_this(), fileSource(relative));
     }
     if (errors.empty()) return byPosition;
     return {};
 }
 
 std::shared_ptr<const FileScene> ContentLibrary::sceneFile(const std::string& name) {
-    return std::make_shared<FileScene>(name, shared_from_this(), fileSource("scenes/" + name + ".json"));
+    return std::make_shared<FileScene>(name, shared_from_this(),
+                                       fileSource("scenes/" + name + ".json"));
 }
 
-std::shared_ptr<const FileScene> ContentLibrary::sceneFromText(const std::string& name, std::string text) {
+std::shared_ptr<const FileScene> ContentLibrary::sceneFromText(const std::string& name,
+                                                               std::string text) {
     ContentSource source{label("scenes/" + name + ".json"), {}, std::move(text)};
     return std::make_shared<FileScene>(name, shared_from_this(), std::move(source));
 }
@@ -151,7 +161,8 @@ TemplateRef ContentLibrary::findTemplate(std::string_view name) {
 
 TemplateRef ContentLibrary::findTemplate(std::string_view name, std::string& why) {
     if (!isPlainName(name)) {
-        why = "\"" + std::string(name) + "\" is not a template name (a plain file name, without folders)";
+        why = "\"" + std::string(name) +
+              "\" is not a template name (a plain file name, without folders)";
         return nullptr;
     }
     auto it = templates_.find(name);
@@ -160,7 +171,8 @@ TemplateRef ContentLibrary::findTemplate(std::string_view name, std::string& why
         std::error_code ec;
         TemplateRef made;
         if (std::filesystem::is_regular_file(dir_ / relative, ec))
-            made = std::make_shared<FileTemplate>(std::string(name), weak_from_this(), fileSource(relative));
+            made = std::make_shared<FileTemplate>(std::string(name), weak_from_this(),
+                                                  fileSource(relative));
         it = templates_.emplace(std::string(name), std::move(made)).first;
     }
     if (!it->second) why = "no template named \"" + std::string(name) + "\"";
@@ -186,17 +198,20 @@ TemplateRef ContentLibrary::templateForInstance(std::string_view name, std::stri
         std::string chain;
         auto from = std::find(loading_.begin(), loading_.end(), name);
         for (auto it = from; it != loading_.end(); ++it) chain += *it + " -> ";
-        why = "template \"" + std::string(name) + "\" contains itself (" + chain + std::string(name) + ")";
+        why = "template \"" + std::string(name) + "\" contains itself (" + chain +
+              std::string(name) + ")";
         return nullptr;
     }
     if (!file->description().usable()) {
-        why = "template \"" + std::string(name) + "\" has errors (" + file->description().errors.front().text() + ")";
+        why = "template \"" + std::string(name) + "\" has errors (" +
+              file->description().errors.front().text() + ")";
         return nullptr;
     }
     return t;
 }
 
-std::shared_ptr<const FileDescription> ContentLibrary::describe(FileKind kind, const std::string& name,
+std::shared_ptr<const FileDescription> ContentLibrary::describe(FileKind kind,
+                                                                const std::string& name,
                                                                 const ContentSource& source) {
     auto d = std::make_shared<FileDescription>();
     d->kind = kind;
@@ -219,7 +234,8 @@ std::shared_ptr<const FileDescription> ContentLibrary::describe(FileKind kind, c
     // Built once out of sight: what a build would find wrong is found now, before any scene
     // is unloaded for it.
     std::vector<ContentError> found = DescriptionBuilder::check(*d, *this);
-    d->errors.insert(d->errors.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    d->errors.insert(d->errors.end(), std::make_move_iterator(found.begin()),
+                     std::make_move_iterator(found.end()));
     if (kind == FileKind::Template) loading_.pop_back();
     return d;
 }
@@ -259,6 +275,8 @@ ContentCheckResult ContentLibrary::checkAll() {
     return result;
 }
 
-void ContentLibrary::clearCache() { templates_.clear(); }
+void ContentLibrary::clearCache() {
+    templates_.clear();
+}
 
 }  // namespace dw

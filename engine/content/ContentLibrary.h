@@ -8,17 +8,17 @@
 //   if (auto errors = content->installSceneList(runtime); !errors.empty()) ...;
 //   runtime.loadSceneNow(0);
 
-#include "engine/content/ContentError.h"
-#include "engine/content/ContentSource.h"
-#include "engine/content/FileDescription.h"
-#include "engine/core/Template.h"
-
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentSource.h"
+#include "engine/content/FileDescription.h"
+#include "engine/core/Template.h"
 
 namespace dw {
 
@@ -86,7 +86,7 @@ private:
 
     std::filesystem::path dir_;
     std::map<std::string, TemplateRef, std::less<>> templates_;  // nullptr: looked for, not there
-    std::vector<std::string> loading_;                            // templates being read, outermost first
+    std::vector<std::string> loading_;  // templates being read, outermost first
 };
 
 }  // namespace dw

@@ -1,24 +1,28 @@
 #include "engine/content/DescriptionBuilder.h"
 
+#include <algorithm>
+#include <exception>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/FileTemplate.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Runtime.h"
 
-#include <algorithm>
-#include <exception>
-
 namespace dw {
 
-DescriptionBuilder::DescriptionBuilder(const FileDescription& description, ContentLibrary& library, bool checking)
+DescriptionBuilder::DescriptionBuilder(const FileDescription& description, ContentLibrary& library,
+                                       bool checking)
     : description_(description), library_(library), checking_(checking) {}
 
-std::vector<ContentError> DescriptionBuilder::check(const FileDescription& description, ContentLibrary& library) {
+std::vector<ContentError> DescriptionBuilder::check(const FileDescription& description,
+                                                    ContentLibrary& library) {
     Runtime scratch;
     DescriptionBuilder builder(description, library, true);
     scratch.beginBuild();
-    if (description.kind == FileKind::Scene) builder.buildScene(scratch);
-    else builder.buildTemplate(scratch, nullptr);
+    if (description.kind == FileKind::Scene)
+        builder.buildScene(scratch);
+    else
+        builder.buildTemplate(scratch, nullptr);
     scratch.endBuild(false);  // nothing in it was ever awoken
     return builder.errors_;
 }
@@ -38,12 +42,14 @@ void DescriptionBuilder::buildRoots(Runtime& runtime, Transform* parent) {
     roots_.reserve(description_.roots.size());
     for (const ObjectDescription& d : description_.roots) roots_.push_back(buildObject(d, parent));
     if (description_.kind == FileKind::Scene) {
-        for (SceneObject* root : roots_) rootsByName_.emplace(root->name(), root);  // the first of a name wins
+        for (SceneObject* root : roots_)
+            rootsByName_.emplace(root->name(), root);  // the first of a name wins
     }
     resolveReferences();
     if (checking_) checkDuplicatePaths();
     if (droppedErrors_ > 0)
-        errors_.push_back({description_.label, "", "... and " + std::to_string(droppedErrors_) + " more errors"});
+        errors_.push_back(
+            {description_.label, "", "... and " + std::to_string(droppedErrors_) + " more errors"});
 }
 
 SceneObject* DescriptionBuilder::buildObject(const ObjectDescription& d, Transform* parent) {
@@ -52,13 +58,18 @@ SceneObject* DescriptionBuilder::buildObject(const ObjectDescription& d, Transfo
         try {
             o = d.instanceOf->build(*runtime_, parent);
         } catch (const std::exception& e) {
-            errorAt(d.jsonPath + "/template", std::string("template could not be built: ") + e.what());
+            errorAt(d.jsonPath + "/template",
+                    std::string("template could not be built: ") + e.what());
         }
-        if (!o) errorAt(d.jsonPath + "/template", "template \"" + d.templateName + "\" could not be built");
+        if (!o)
+            errorAt(d.jsonPath + "/template",
+                    "template \"" + d.templateName + "\" could not be built");
     }
     // An object whose template failed stands in as an empty one, so the rest can still be checked.
-    if (!o) o = &runtime_->createObject(d.name, parent);
-    else if (d.hasName) o->setName(d.name);
+    if (!o)
+        o = &runtime_->createObject(d.name, parent);
+    else if (d.hasName)
+        o->setName(d.name);
     if (checking_) built_.push_back({o, &d.jsonPath});
 
     if (d.hasTag) o->setTag(d.tag);
@@ -136,13 +147,15 @@ SceneObject* DescriptionBuilder::resolve(std::string_view path) {
 void DescriptionBuilder::checkDuplicatePaths() {
     std::unordered_map<const SceneObject*, const std::string*> jsonPaths;
     for (const Built& b : built_) jsonPaths.emplace(b.object, b.jsonPath);
-    auto report = [&](const std::vector<SceneObject*>& siblings, const std::string& parentJsonPath) {
+    auto report = [&](const std::vector<SceneObject*>& siblings,
+                      const std::string& parentJsonPath) {
         std::unordered_map<std::string_view, const SceneObject*> seen;
         for (const SceneObject* o : siblings) {
             if (seen.emplace(o->name(), o).second) continue;
             auto at = jsonPaths.find(o);
-            errorAt(at != jsonPaths.end() ? *at->second : parentJsonPath,
-                    "duplicate path \"" + displayPath(*o) + "\": sibling objects need distinct names");
+            errorAt(
+                at != jsonPaths.end() ? *at->second : parentJsonPath,
+                "duplicate path \"" + displayPath(*o) + "\": sibling objects need distinct names");
         }
     };
     if (description_.kind == FileKind::Scene) report(roots_, "");
@@ -169,8 +182,10 @@ std::string DescriptionBuilder::currentPath() const {
     std::string p = base_ ? *base_ : std::string();
     for (const std::string& s : stack_) {
         // Readers written before paths were pointers may still say "[3]" for an element.
-        if (s.size() > 2 && s.front() == '[' && s.back() == ']') p += "/" + s.substr(1, s.size() - 2);
-        else p += "/" + jsonPointerSegment(s);
+        if (s.size() > 2 && s.front() == '[' && s.back() == ']')
+            p += "/" + s.substr(1, s.size() - 2);
+        else
+            p += "/" + jsonPointerSegment(s);
     }
     return p;
 }
@@ -183,9 +198,13 @@ void DescriptionBuilder::errorAt(const std::string& jsonPath, std::string messag
     errors_.push_back({description_.label, jsonPath, std::move(message)});
 }
 
-void DescriptionBuilder::error(std::string message) { errorAt(currentPath(), std::move(message)); }
+void DescriptionBuilder::error(std::string message) {
+    errorAt(currentPath(), std::move(message));
+}
 
-void DescriptionBuilder::pushPath(std::string segment) { stack_.push_back(std::move(segment)); }
+void DescriptionBuilder::pushPath(std::string segment) {
+    stack_.push_back(std::move(segment));
+}
 
 void DescriptionBuilder::popPath() {
     if (!stack_.empty()) stack_.pop_back();
@@ -206,16 +225,18 @@ TemplateRef DescriptionBuilder::findTemplate(std::string_view name) {
         // A file template referenced here is read now, so a broken one stops this file from
         // loading rather than failing later in the middle of play. One that is still being
         // read (a template that spawns copies of itself) is checked on its own.
-        if (const auto* file = dynamic_cast<const FileTemplate*>(t.get()); file && !file->isLoading()) {
+        if (const auto* file = dynamic_cast<const FileTemplate*>(t.get());
+            file && !file->isLoading()) {
             if (!file->description().usable())
-                error("template \"" + std::string(name) + "\" has errors (" + file->description().errors.front().text() +
-                      ")");
+                error("template \"" + std::string(name) + "\" has errors (" +
+                      file->description().errors.front().text() + ")");
         }
     }
     return t;
 }
 
-std::shared_ptr<void> DescriptionBuilder::findResource(std::type_index type, std::string_view name) {
+std::shared_ptr<void> DescriptionBuilder::findResource(std::type_index type,
+                                                       std::string_view name) {
     std::shared_ptr<void> r = Resources::getErased(type, name);
     if (!r) error("no " + Resources::kindOf(type) + " named \"" + std::string(name) + "\"");
     return r;

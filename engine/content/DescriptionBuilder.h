@@ -7,13 +7,13 @@
 // (the first part names a root object of the scene), in a template "AttackPoint/Muzzle" from
 // the template's root, and "/" for the root itself; the leading "/" is optional in both.
 
-#include "engine/content/FileDescription.h"
-#include "engine/content/LoadContext.h"
-
 #include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/content/FileDescription.h"
+#include "engine/content/LoadContext.h"
 
 namespace dw {
 
@@ -39,7 +39,8 @@ public:
 
     /// Builds the description once, in a runtime of its own, throws the result away and
     /// returns every error found.
-    static std::vector<ContentError> check(const FileDescription& description, ContentLibrary& library);
+    static std::vector<ContentError> check(const FileDescription& description,
+                                           ContentLibrary& library);
 
     // LoadContext
     void error(std::string message) override;

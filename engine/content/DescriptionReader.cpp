@@ -1,18 +1,18 @@
 #include "engine/content/DescriptionReader.h"
 
-#include "engine/content/ContentLibrary.h"
-#include "engine/content/NameSuggestion.h"
-
 #include <cmath>
 #include <limits>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/NameSuggestion.h"
 
 namespace dw {
 namespace {
 
 using Json = nlohmann::json;
 
-const std::vector<std::string_view> kObjectKeys = {"name",       "tag",      "layer",    "active", "transform",
-                                                   "components", "children", "template", "comment"};
+const std::vector<std::string_view> kObjectKeys = {
+    "name", "tag", "layer", "active", "transform", "components", "children", "template", "comment"};
 const std::vector<std::string_view> kComponentKeys = {"type", "enabled", "fields", "comment"};
 const std::vector<std::string_view> kTransformKeys = {"position", "rotation", "scale"};
 const std::vector<std::string_view> kSceneKeys = {"objects", "comment"};
@@ -24,7 +24,9 @@ bool isOneOf(const std::string& key, const std::vector<std::string_view>& keys) 
     return false;
 }
 
-std::string member(const std::string& path, const std::string& key) { return path + "/" + jsonPointerSegment(key); }
+std::string member(const std::string& path, const std::string& key) {
+    return path + "/" + jsonPointerSegment(key);
+}
 
 }  // namespace
 
@@ -35,7 +37,8 @@ void DescriptionReader::error(const std::string& path, std::string message) {
 void DescriptionReader::read() {
     const Json& doc = out_.document;
     if (out_.kind == FileKind::Scene) return readScene(doc);
-    if (!doc.is_object()) return error("", "expected a template: an object with \"name\", \"components\", ...");
+    if (!doc.is_object())
+        return error("", "expected a template: an object with \"name\", \"components\", ...");
     out_.roots.emplace_back();
     readObject(doc, "", out_.roots.back(), 0, true);
 }
@@ -43,7 +46,8 @@ void DescriptionReader::read() {
 void DescriptionReader::readScene(const Json& doc) {
     if (!doc.is_object()) return error("", "expected a scene: an object with \"objects\": [...]");
     for (const auto& [key, value] : doc.items()) {
-        if (!isOneOf(key, kSceneKeys)) error(member("", key), "unknown key \"" + key + "\"" + didYouMean(key, kSceneKeys));
+        if (!isOneOf(key, kSceneKeys))
+            error(member("", key), "unknown key \"" + key + "\"" + didYouMean(key, kSceneKeys));
     }
     auto objects = doc.find("objects");
     if (objects == doc.end()) return;  // an empty scene
@@ -54,18 +58,22 @@ void DescriptionReader::readScene(const Json& doc) {
     }
 }
 
-void DescriptionReader::readObject(const Json& v, const std::string& path, ObjectDescription& out, int depth,
-                                   bool isTemplateRoot) {
+void DescriptionReader::readObject(const Json& v, const std::string& path, ObjectDescription& out,
+                                   int depth, bool isTemplateRoot) {
     out.jsonPath = path;
     if (!v.is_object()) return error(path, "expected an object with \"name\", \"components\", ...");
-    if (depth > kMaxObjectDepth) return error(path, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    if (depth > kMaxObjectDepth)
+        return error(path,
+                     "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     for (const auto& [key, value] : v.items()) {
-        if (!isOneOf(key, kObjectKeys)) error(member(path, key), "unknown key \"" + key + "\"" + didYouMean(key, kObjectKeys));
+        if (!isOneOf(key, kObjectKeys))
+            error(member(path, key), "unknown key \"" + key + "\"" + didYouMean(key, kObjectKeys));
     }
 
     if (auto t = v.find("template"); t != v.end()) {
         if (isTemplateRoot) {
-            error(path + "/template", "a template's root cannot be an instance of another template");
+            error(path + "/template",
+                  "a template's root cannot be an instance of another template");
         } else if (!t->is_string()) {
             error(path + "/template", "expected a template name");
         } else {
@@ -81,13 +89,15 @@ void DescriptionReader::readObject(const Json& v, const std::string& path, Objec
         if (!n->is_string() || n->get_ref<const std::string&>().empty()) {
             error(path + "/name", "expected a name (a non-empty string)");
         } else if (n->get_ref<const std::string&>().find('/') != std::string::npos) {
-            error(path + "/name", "a name cannot contain \"/\" (it separates the parts of object paths)");
+            error(path + "/name",
+                  "a name cannot contain \"/\" (it separates the parts of object paths)");
         } else {
             out.name = n->get<std::string>();
             out.hasName = true;
         }
     } else if (isTemplateRoot) {
-        out.name = out_.name;  // a template's root is named after the template unless it says otherwise
+        out.name =
+            out_.name;  // a template's root is named after the template unless it says otherwise
     } else if (!isInstance) {
         error(path, "expected \"name\"");
     }
@@ -125,9 +135,11 @@ void DescriptionReader::readObject(const Json& v, const std::string& path, Objec
         } else {
             out.components.resize(c->size());
             for (std::size_t i = 0; i < c->size(); ++i) {
-                readComponent((*c)[i], path + "/components/" + std::to_string(i), out.components[i]);
+                readComponent((*c)[i], path + "/components/" + std::to_string(i),
+                              out.components[i]);
             }
-            std::erase_if(out.components, [](const ComponentDescription& d) { return d.info == nullptr; });
+            std::erase_if(out.components,
+                          [](const ComponentDescription& d) { return d.info == nullptr; });
         }
     }
     if (auto c = v.find("children"); c != v.end()) {
@@ -136,30 +148,37 @@ void DescriptionReader::readObject(const Json& v, const std::string& path, Objec
         } else {
             out.children.resize(c->size());
             for (std::size_t i = 0; i < c->size(); ++i) {
-                readObject((*c)[i], path + "/children/" + std::to_string(i), out.children[i], depth + 1, false);
+                readObject((*c)[i], path + "/children/" + std::to_string(i), out.children[i],
+                           depth + 1, false);
             }
         }
     }
 }
 
-void DescriptionReader::readTransform(const Json& v, const std::string& path, ObjectDescription& out) {
-    if (!v.is_object()) return error(path, "expected an object with \"position\", \"rotation\" and \"scale\"");
+void DescriptionReader::readTransform(const Json& v, const std::string& path,
+                                      ObjectDescription& out) {
+    if (!v.is_object())
+        return error(path, "expected an object with \"position\", \"rotation\" and \"scale\"");
     for (const auto& [key, value] : v.items()) {
         if (!isOneOf(key, kTransformKeys))
-            error(member(path, key), "unknown key \"" + key + "\"" + didYouMean(key, kTransformKeys));
+            error(member(path, key),
+                  "unknown key \"" + key + "\"" + didYouMean(key, kTransformKeys));
     }
     Vec3 value{0.0f};
-    if (auto p = v.find("position"); p != v.end() && readVector(*p, path + "/position", value)) out.position = value;
+    if (auto p = v.find("position"); p != v.end() && readVector(*p, path + "/position", value))
+        out.position = value;
     if (auto r = v.find("rotation"); r != v.end() && readVector(*r, path + "/rotation", value))
         out.rotation = eulerToQuat(value);
-    if (auto s = v.find("scale"); s != v.end() && readVector(*s, path + "/scale", value)) out.scale = value;
+    if (auto s = v.find("scale"); s != v.end() && readVector(*s, path + "/scale", value))
+        out.scale = value;
 }
 
 bool DescriptionReader::readVector(const Json& v, const std::string& path, Vec3& out) {
     constexpr double kLimit = static_cast<double>(std::numeric_limits<float>::max());
     bool ok = v.is_array() && v.size() == 3;
     for (std::size_t i = 0; ok && i < 3; ++i) {
-        ok = v[i].is_number() && std::isfinite(v[i].get<double>()) && std::fabs(v[i].get<double>()) <= kLimit;
+        ok = v[i].is_number() && std::isfinite(v[i].get<double>()) &&
+             std::fabs(v[i].get<double>()) <= kLimit;
     }
     if (!ok) {
         error(path, "expected an array of 3 numbers");
@@ -169,15 +188,19 @@ bool DescriptionReader::readVector(const Json& v, const std::string& path, Vec3&
     return true;
 }
 
-void DescriptionReader::readComponent(const Json& v, const std::string& path, ComponentDescription& out) {
+void DescriptionReader::readComponent(const Json& v, const std::string& path,
+                                      ComponentDescription& out) {
     out.jsonPath = path;
-    if (!v.is_object()) return error(path, "expected a component: {\"type\": ..., \"fields\": {...}}");
+    if (!v.is_object())
+        return error(path, "expected a component: {\"type\": ..., \"fields\": {...}}");
     for (const auto& [key, value] : v.items()) {
         if (!isOneOf(key, kComponentKeys))
-            error(member(path, key), "unknown key \"" + key + "\"" + didYouMean(key, kComponentKeys));
+            error(member(path, key),
+                  "unknown key \"" + key + "\"" + didYouMean(key, kComponentKeys));
     }
     auto type = v.find("type");
-    if (type == v.end() || !type->is_string()) return error(path + "/type", "expected a component type name");
+    if (type == v.end() || !type->is_string())
+        return error(path + "/type", "expected a component type name");
     const std::string& typeName = type->get_ref<const std::string&>();
     const ComponentInfo* info = ComponentRegistry::instance().find(typeName);
     if (!info) {
@@ -187,8 +210,10 @@ void DescriptionReader::readComponent(const Json& v, const std::string& path, Co
                                          didYouMean(typeName, {names.begin(), names.end()}));
     }
     if (auto e = v.find("enabled"); e != v.end()) {
-        if (e->is_boolean()) out.enabled = e->get<bool>();
-        else error(path + "/enabled", "expected true or false");
+        if (e->is_boolean())
+            out.enabled = e->get<bool>();
+        else
+            error(path + "/enabled", "expected true or false");
     }
     if (auto f = v.find("fields"); f != v.end()) {
         if (!f->is_object()) {
@@ -201,7 +226,8 @@ void DescriptionReader::readComponent(const Json& v, const std::string& path, Co
                 if (!field) {
                     std::vector<std::string_view> names;
                     for (const FieldInfo& fi : info->fields) names.push_back(fi.name);
-                    error(fieldPath, "unknown field \"" + key + "\" of " + info->name + didYouMean(key, names));
+                    error(fieldPath, "unknown field \"" + key + "\" of " + info->name +
+                                         didYouMean(key, names));
                     continue;
                 }
                 out.fields.push_back({field, &value, std::move(fieldPath)});

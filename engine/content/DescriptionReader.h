@@ -10,9 +10,9 @@
 //                   "scale"}, "components": [{"type", "enabled", "fields": {...}}, ...],
 //                   "children": [OBJECT, ...], "template": NAME}
 
-#include "engine/content/FileDescription.h"
-
 #include <string>
+
+#include "engine/content/FileDescription.h"
 
 namespace dw {
 
@@ -23,14 +23,15 @@ public:
     /// Objects nested deeper than this are refused.
     static constexpr int kMaxObjectDepth = 64;
 
-    DescriptionReader(FileDescription& out, ContentLibrary& library) : out_(out), library_(library) {}
+    DescriptionReader(FileDescription& out, ContentLibrary& library)
+        : out_(out), library_(library) {}
     /// Reads out.document as out.kind says, adding what is wrong to out.errors.
     void read();
 
 private:
     void readScene(const nlohmann::json& doc);
-    void readObject(const nlohmann::json& v, const std::string& path, ObjectDescription& out, int depth,
-                    bool isTemplateRoot);
+    void readObject(const nlohmann::json& v, const std::string& path, ObjectDescription& out,
+                    int depth, bool isTemplateRoot);
     void readTransform(const nlohmann::json& v, const std::string& path, ObjectDescription& out);
     bool readVector(const nlohmann::json& v, const std::string& path, Vec3& out);
     void readComponent(const nlohmann::json& v, const std::string& path, ComponentDescription& out);

@@ -1,17 +1,17 @@
 #include "engine/content/FieldCodec.h"
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/Resources.h"
-
 #include <cxxabi.h>
 
 #include <cstdlib>
 
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+
 namespace dw {
 namespace detail {
 
-bool readWholeNumber(const Json& v, LoadContext& ctx, long long& signedOut, unsigned long long& unsignedOut,
-                     bool& isUnsigned) {
+bool readWholeNumber(const Json& v, LoadContext& ctx, long long& signedOut,
+                     unsigned long long& unsignedOut, bool& isUnsigned) {
     isUnsigned = false;
     if (v.is_number_unsigned()) {
         isUnsigned = true;
@@ -100,9 +100,10 @@ std::shared_ptr<void> readResource(const Json& v, std::type_index type, LoadCont
 
 }  // namespace detail
 
-void readRecordFields(const std::vector<FieldInfo>& fields, void* owner, const Json& value, LoadContext& ctx,
-                      std::string_view typeName) {
-    if (!value.is_object()) return ctx.error("expected an object of " + std::string(typeName) + " fields");
+void readRecordFields(const std::vector<FieldInfo>& fields, void* owner, const Json& value,
+                      LoadContext& ctx, std::string_view typeName) {
+    if (!value.is_object())
+        return ctx.error("expected an object of " + std::string(typeName) + " fields");
     for (const auto& [key, member] : value.items()) {
         const FieldInfo* found = nullptr;
         for (const FieldInfo& f : fields) {

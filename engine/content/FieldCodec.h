@@ -8,23 +8,22 @@
 //   {"kind": "texture", "name": "on"} (the kind must match the field's type).
 // A reader reports what is wrong through LoadContext::error and leaves the field as it was.
 
-#include "engine/content/LoadContext.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
+
+#include "engine/content/LoadContext.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace dw {
 
@@ -63,15 +62,16 @@ namespace detail {
 template <class T>
 constexpr bool fitsIn(long long s) {
     return s >= static_cast<long long>(std::numeric_limits<T>::min()) &&
-           (s < 0 || static_cast<unsigned long long>(s) <= static_cast<unsigned long long>(std::numeric_limits<T>::max()));
+           (s < 0 || static_cast<unsigned long long>(s) <=
+                         static_cast<unsigned long long>(std::numeric_limits<T>::max()));
 }
 template <class T>
 constexpr bool fitsIn(unsigned long long u) {
     return u <= static_cast<unsigned long long>(std::numeric_limits<T>::max());
 }
 /// Reads a whole number that fits a 64-bit integer; false (with an error) otherwise.
-bool readWholeNumber(const Json& v, LoadContext& ctx, long long& signedOut, unsigned long long& unsignedOut,
-                     bool& isUnsigned);
+bool readWholeNumber(const Json& v, LoadContext& ctx, long long& signedOut,
+                     unsigned long long& unsignedOut, bool& isUnsigned);
 /// Reads a finite number; `limit` is the largest magnitude the field's type can hold.
 bool readNumber(const Json& v, LoadContext& ctx, double limit, double& out);
 /// The registered name of a component type, or its C++ name.
@@ -82,8 +82,8 @@ std::shared_ptr<void> readResource(const Json& v, std::type_index type, LoadCont
 }  // namespace detail
 
 /// Reads every member of `value` into the record at `owner`; unknown members are errors.
-void readRecordFields(const std::vector<FieldInfo>& fields, void* owner, const Json& value, LoadContext& ctx,
-                      std::string_view typeName);
+void readRecordFields(const std::vector<FieldInfo>& fields, void* owner, const Json& value,
+                      LoadContext& ctx, std::string_view typeName);
 
 /// The general case reads a record registered with DW_RECORD (a JSON object of its fields);
 /// the specialisations below handle every other kind of value.
@@ -93,7 +93,8 @@ struct FieldCodec {
         if (!RecordFields<T>::registered())
             return ctx.error("the type " + detail::typeNameOf(std::type_index(typeid(T))) +
                              " cannot be read from a file (it has no registered fields)");
-        readRecordFields(RecordFields<T>::fields(), &out, v, ctx, detail::typeNameOf(std::type_index(typeid(T))));
+        readRecordFields(RecordFields<T>::fields(), &out, v, ctx,
+                         detail::typeNameOf(std::type_index(typeid(T))));
     }
 };
 
@@ -117,7 +118,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         unsigned long long u = 0;
         bool isUnsigned = false;
         if (!detail::readWholeNumber(v, ctx, s, u, isUnsigned)) return;
-        if (isUnsigned ? !detail::fitsIn<T>(u) : !detail::fitsIn<T>(s)) return ctx.error("number out of range");
+        if (isUnsigned ? !detail::fitsIn<T>(u) : !detail::fitsIn<T>(s))
+            return ctx.error("number out of range");
         out = isUnsigned ? static_cast<T>(u) : static_cast<T>(s);
     }
 };
@@ -126,7 +128,8 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void read(T& out, const Json& v, LoadContext& ctx) {
         double d = 0.0;
-        if (detail::readNumber(v, ctx, static_cast<double>(std::numeric_limits<T>::max()), d)) out = static_cast<T>(d);
+        if (detail::readNumber(v, ctx, static_cast<double>(std::numeric_limits<T>::max()), d))
+            out = static_cast<T>(d);
     }
 };
 
@@ -143,8 +146,8 @@ template <int N>
 bool readFloats(float* out, const Json& v, LoadContext& ctx, int minCount = N) {
     if (!v.is_array() || static_cast<int>(v.size()) < minCount || static_cast<int>(v.size()) > N) {
         ctx.error(minCount == N ? "expected an array of " + std::to_string(N) + " numbers"
-                                : "expected an array of " + std::to_string(minCount) + " to " + std::to_string(N) +
-                                      " numbers");
+                                : "expected an array of " + std::to_string(minCount) + " to " +
+                                      std::to_string(N) + " numbers");
         return false;
     }
     constexpr double kLimit = static_cast<double>(std::numeric_limits<float>::max());
@@ -224,11 +227,14 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         if (!detail::readWholeNumber(v, ctx, s, u, isUnsigned)) return;
         if (isUnsigned ? !detail::fitsIn<Underlying>(u) : !detail::fitsIn<Underlying>(s))
             return ctx.error("number out of range");
-        E value = static_cast<E>(isUnsigned ? static_cast<Underlying>(u) : static_cast<Underlying>(s));
+        E value =
+            static_cast<E>(isUnsigned ? static_cast<Underlying>(u) : static_cast<Underlying>(s));
         if (!names.empty()) {
             bool named = false;
             for (const auto& entry : names) named = named || entry.second == value;
-            if (!named) return ctx.error("no value numbered " + (isUnsigned ? std::to_string(u) : std::to_string(s)) + known());
+            if (!named)
+                return ctx.error("no value numbered " +
+                                 (isUnsigned ? std::to_string(u) : std::to_string(s)) + known());
         }
         out = value;
     }
@@ -282,8 +288,8 @@ struct FieldCodec<Ref<T>> {
             } else {
                 T* c = o->getComponent<T>();
                 if (!c)
-                    ctx.error("object \"" + path + "\" has no " + detail::typeNameOf(std::type_index(typeid(T))) +
-                              " component");
+                    ctx.error("object \"" + path + "\" has no " +
+                              detail::typeNameOf(std::type_index(typeid(T))) + " component");
                 out.reset(c);
             }
         });
@@ -302,11 +308,13 @@ struct FieldCodec<TemplateRef> {
 
 // Named resources (textures, sprites, clips, sounds, meshes, materials).
 template <class R>
-struct FieldCodec<std::shared_ptr<R>, std::enable_if_t<!std::is_same_v<std::remove_const_t<R>, Template>>> {
+struct FieldCodec<std::shared_ptr<R>,
+                  std::enable_if_t<!std::is_same_v<std::remove_const_t<R>, Template>>> {
     static void read(std::shared_ptr<R>& out, const Json& v, LoadContext& ctx) {
         out.reset();
         if (v.is_null()) return;
-        out = std::static_pointer_cast<R>(detail::readResource(v, std::type_index(typeid(std::remove_const_t<R>)), ctx));
+        out = std::static_pointer_cast<R>(
+            detail::readResource(v, std::type_index(typeid(std::remove_const_t<R>)), ctx));
     }
 };
 
@@ -319,15 +327,18 @@ public:
     template <class M>
     FieldListBuilder& field(const char* name, M T::*member) {
         fields_.push_back(FieldInfo{name, [member](void* owner, const Json& v, LoadContext& ctx) {
-                                        FieldCodec<M>::read(static_cast<T*>(owner)->*member, v, ctx);
+                                        FieldCodec<M>::read(static_cast<T*>(owner)->*member, v,
+                                                            ctx);
                                     }});
         return *this;
     }
     /// A field with its own reader (for values that need more than a member assignment).
-    FieldListBuilder& custom(const char* name, std::function<void(T&, const Json&, LoadContext&)> read) {
-        fields_.push_back(FieldInfo{name, [read = std::move(read)](void* owner, const Json& v, LoadContext& ctx) {
-                                        read(*static_cast<T*>(owner), v, ctx);
-                                    }});
+    FieldListBuilder& custom(const char* name,
+                             std::function<void(T&, const Json&, LoadContext&)> read) {
+        fields_.push_back(
+            FieldInfo{name, [read = std::move(read)](void* owner, const Json& v, LoadContext& ctx) {
+                          read(*static_cast<T*>(owner), v, ctx);
+                      }});
         return *this;
     }
 

@@ -3,16 +3,15 @@
 // every component type and field already looked up. It is read and checked once, then built
 // any number of times (DescriptionBuilder) without going back to the text.
 
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
-
-#include <nlohmann/json.hpp>
-
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace dw {
 

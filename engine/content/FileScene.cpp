@@ -5,7 +5,8 @@
 
 namespace dw {
 
-FileScene::FileScene(std::string name, std::shared_ptr<ContentLibrary> library, ContentSource source)
+FileScene::FileScene(std::string name, std::shared_ptr<ContentLibrary> library,
+                     ContentSource source)
     : name_(std::move(name)), library_(std::move(library)), source_(std::move(source)) {}
 
 const FileDescription& FileScene::description() const {

@@ -4,12 +4,12 @@
 // it was; build() makes the objects from the checked description. The description is kept, so
 // loading the scene again (every retry of a mission) does not read the file again.
 
+#include <memory>
+#include <string>
+
 #include "engine/content/ContentSource.h"
 #include "engine/content/FileDescription.h"
 #include "engine/core/SceneList.h"
-
-#include <memory>
-#include <string>
 
 namespace dw {
 

@@ -6,7 +6,8 @@
 
 namespace dw {
 
-FileTemplate::FileTemplate(std::string name, std::weak_ptr<ContentLibrary> library, ContentSource source)
+FileTemplate::FileTemplate(std::string name, std::weak_ptr<ContentLibrary> library,
+                           ContentSource source)
     : name_(std::move(name)), library_(std::move(library)), source_(std::move(source)) {}
 
 const FileDescription& FileTemplate::description() const {
@@ -17,7 +18,8 @@ const FileDescription& FileTemplate::description() const {
         gone->kind = FileKind::Template;
         gone->name = name_;
         gone->label = source_.label;
-        gone->errors.push_back({source_.label, "", "the content library this template came from is gone"});
+        gone->errors.push_back(
+            {source_.label, "", "the content library this template came from is gone"});
         description_ = std::move(gone);
         return *description_;
     }
@@ -43,7 +45,8 @@ SceneObject* FileTemplate::build(Runtime& runtime, Transform* parent) const {
     }
     DescriptionBuilder builder(d, *library, false);
     SceneObject* root = builder.buildTemplate(runtime, parent);
-    if (!root) Log::error("Template \"{}\" failed to build:\n{}", name_, joinErrors(builder.errors()));
+    if (!root)
+        Log::error("Template \"{}\" failed to build:\n{}", name_, joinErrors(builder.errors()));
     return root;
 }
 

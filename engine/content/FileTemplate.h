@@ -2,12 +2,12 @@
 // FileTemplate: a template read from templates/NAME.json (or from text). The file is read and
 // checked on first use and its description kept; each instantiation builds from it.
 
+#include <memory>
+#include <string>
+
 #include "engine/content/ContentSource.h"
 #include "engine/content/FileDescription.h"
 #include "engine/core/Template.h"
-
-#include <memory>
-#include <string>
 
 namespace dw {
 

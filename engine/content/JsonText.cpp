@@ -46,7 +46,8 @@ std::optional<std::size_t> tooDeepAt(std::string_view text, int limit) {
 
 std::optional<nlohmann::json> JsonText::parse(std::string_view text, std::string& error) {
     if (auto at = tooDeepAt(text, kMaxDepth)) {
-        error = whereIs(text, *at) + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        error =
+            whereIs(text, *at) + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return std::nullopt;
     }
     try {

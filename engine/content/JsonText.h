@@ -3,7 +3,6 @@
 // text and nesting deeper than kMaxDepth are refused with a message that says where.
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>

@@ -3,13 +3,13 @@
 // file: report an error at the current JSON path, and resolve references once the whole file
 // has been built.
 
-#include "engine/core/Template.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+
+#include "engine/core/Template.h"
 
 namespace dw {
 
@@ -39,7 +39,9 @@ public:
 /// Pushes a path segment for the lifetime of the scope.
 class LoadPathScope {
 public:
-    LoadPathScope(LoadContext& ctx, std::string segment) : ctx_(ctx) { ctx_.pushPath(std::move(segment)); }
+    LoadPathScope(LoadContext& ctx, std::string segment) : ctx_(ctx) {
+        ctx_.pushPath(std::move(segment));
+    }
     ~LoadPathScope() { ctx_.popPath(); }
     LoadPathScope(const LoadPathScope&) = delete;
     LoadPathScope& operator=(const LoadPathScope&) = delete;

@@ -32,8 +32,9 @@ std::string unqualifiedTypeName(std::type_index type) {
 
 std::string derivedKind(std::type_index type) {
     static const std::map<std::string, std::string, std::less<>> kShortForms = {
-        {"Texture2D", "texture"}, {"Texture", "texture"}, {"AudioClip", "sound"}, {"AnimationClip", "clip"},
-        {"Sprite", "sprite"},     {"Mesh", "mesh"},       {"Material", "material"},
+        {"Texture2D", "texture"},  {"Texture", "texture"}, {"AudioClip", "sound"},
+        {"AnimationClip", "clip"}, {"Sprite", "sprite"},   {"Mesh", "mesh"},
+        {"Material", "material"},
     };
     std::string name = unqualifiedTypeName(type);
     if (auto it = kShortForms.find(name); it != kShortForms.end()) return it->second;

@@ -28,14 +28,17 @@ public:
 
     template <class T>
     static void add(std::string name, std::shared_ptr<T> resource) {
-        addErased(std::type_index(typeid(T)), std::move(name), std::static_pointer_cast<void>(std::move(resource)));
+        addErased(std::type_index(typeid(T)), std::move(name),
+                  std::static_pointer_cast<void>(std::move(resource)));
     }
     /// Asked, in the order added, for a name no fixed resource has; the first non-null wins
     /// and is kept under that name.
     template <class T>
     static void addProvider(std::function<std::shared_ptr<T>(std::string_view)> provider) {
         addProviderErased(std::type_index(typeid(T)),
-                          [p = std::move(provider)](std::string_view n) { return std::static_pointer_cast<void>(p(n)); });
+                          [p = std::move(provider)](std::string_view n) {
+                              return std::static_pointer_cast<void>(p(n));
+                          });
     }
     /// nullptr when there is no such resource.
     template <class T>

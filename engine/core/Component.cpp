@@ -1,12 +1,12 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-
 #include <cxxabi.h>
 
 #include <map>
 #include <typeindex>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace dw {
 namespace {
@@ -49,10 +49,18 @@ void setComponentTypeName(const std::type_info& type, std::string name) {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const noexcept { return object_->transform(); }
-Runtime& Component::runtime() const noexcept { return object_->runtime(); }
-const Time& Component::time() const noexcept { return object_->runtime().time(); }
-Random& Component::random() const noexcept { return object_->runtime().random(); }
+Transform& Component::transform() const noexcept {
+    return object_->transform();
+}
+Runtime& Component::runtime() const noexcept {
+    return object_->runtime();
+}
+const Time& Component::time() const noexcept {
+    return object_->runtime().time();
+}
+Random& Component::random() const noexcept {
+    return object_->runtime().random();
+}
 
 bool Component::isActiveAndEnabled() const noexcept {
     return enabled_ && !destroyed_ && object_->activeInHierarchy();
@@ -62,8 +70,10 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled || destroyed_) return;
     enabled_ = enabled;
     if (!object_->activeInHierarchy()) return;
-    if (enabled) runtime().enableComponent(*this);
-    else runtime().disableComponent(*this);
+    if (enabled)
+        runtime().enableComponent(*this);
+    else
+        runtime().disableComponent(*this);
 }
 
 std::string Component::typeName() const {
@@ -74,18 +84,24 @@ std::string Component::typeName() const {
 
 RoutineHandle Component::startRoutine(Routine routine, std::string name) {
     if (destroyed_ || !object_->activeInHierarchy()) {
-        Log::warning("{}: routine \"{}\" not started because the object is inactive", object_->name(), name);
+        Log::warning("{}: routine \"{}\" not started because the object is inactive",
+                     object_->name(), name);
         return {};
     }
     return runtime().routines().start(*this, std::move(routine), std::move(name));
 }
 
-void Component::stopRoutine(std::string_view name) { runtime().routines().stopNamed(*this, name); }
-void Component::stopRoutine(RoutineHandle handle) { runtime().routines().stop(handle); }
+void Component::stopRoutine(std::string_view name) {
+    runtime().routines().stopNamed(*this, name);
+}
+void Component::stopRoutine(RoutineHandle handle) {
+    runtime().routines().stop(handle);
+}
 
 void Component::stopAllRoutines() {
     // Timers are routines too, but stopping routines leaves them running.
-    runtime().routines().stopAll(*this, [](std::string_view n) { return !n.starts_with(kInvokePrefix); });
+    runtime().routines().stopAll(*this,
+                                 [](std::string_view n) { return !n.starts_with(kInvokePrefix); });
 }
 
 bool Component::isRoutineRunning(std::string_view name) const {
@@ -97,7 +113,8 @@ void Component::invoke(std::function<void()> fn, float delay, std::string name) 
     startRoutine(invokeOnce(std::move(fn), delay), std::string(kInvokePrefix) + name);
 }
 
-void Component::invokeRepeating(std::function<void()> fn, float delay, float period, std::string name) {
+void Component::invokeRepeating(std::function<void()> fn, float delay, float period,
+                                std::string name) {
     if (!fn) return;
     if (!(period > 0.0f)) {
         Log::warning("{}: repeating timer \"{}\" needs a period above 0", object_->name(), name);
@@ -107,7 +124,8 @@ void Component::invokeRepeating(std::function<void()> fn, float delay, float per
 }
 
 void Component::cancelInvoke() {
-    runtime().routines().stopAll(*this, [](std::string_view n) { return n.starts_with(kInvokePrefix); });
+    runtime().routines().stopAll(*this,
+                                 [](std::string_view n) { return n.starts_with(kInvokePrefix); });
 }
 
 void Component::cancelInvoke(std::string_view name) {

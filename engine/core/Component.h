@@ -3,15 +3,15 @@
 // runtime calls update, fixedUpdate, lateUpdate and onGui only on classes that override them.
 // Hooks must be public so the runtime can see which ones a class overrides.
 
-#include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 namespace dw {
 
@@ -91,7 +91,8 @@ public:
 
     // Timers in game time, owned like routines. A name lets cancelInvoke find them.
     void invoke(std::function<void()> fn, float delay, std::string name = {});
-    void invokeRepeating(std::function<void()> fn, float delay, float period, std::string name = {});
+    void invokeRepeating(std::function<void()> fn, float delay, float period,
+                         std::string name = {});
     void cancelInvoke();
     void cancelInvoke(std::string_view name);
     [[nodiscard]] bool isInvoking(std::string_view name) const;
@@ -122,8 +123,10 @@ template <class T>
 constexpr std::uint32_t hookMaskOf() {
     std::uint32_t m = 0;
     if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>)
+        m |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>)
+        m |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::onGui), void (Component::*)(Gui&)>) m |= kHookOnGui;
     using PointerHook = void (Component::*)(const PointerEvent&);
     if constexpr (!std::is_same_v<decltype(&T::onPointerDown), PointerHook> ||

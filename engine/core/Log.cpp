@@ -25,8 +25,10 @@ std::string printable(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) out += fmt::format("\\x{:02x}", c);
-        else out += static_cast<char>(c);
+        if (c < 0x20 || c == 0x7f)
+            out += fmt::format("\\x{:02x}", c);
+        else
+            out += static_cast<char>(c);
     }
     return out;
 }
@@ -42,9 +44,15 @@ void Log::write(LogLevel level, std::string_view text) {
     }
     if (!echo) return;
     switch (level) {
-        case LogLevel::Info: spdlog::info("{}", text); break;
-        case LogLevel::Warning: spdlog::warn("{}", text); break;
-        case LogLevel::Error: spdlog::error("{}", text); break;
+        case LogLevel::Info:
+            spdlog::info("{}", text);
+            break;
+        case LogLevel::Warning:
+            spdlog::warn("{}", text);
+            break;
+        case LogLevel::Error:
+            spdlog::error("{}", text);
+            break;
     }
 }
 
@@ -54,7 +62,9 @@ std::vector<LogLine> Log::lines() {
     return {s.lines.begin(), s.lines.end()};
 }
 
-bool Log::contains(std::string_view part) { return count(part) > 0; }
+bool Log::contains(std::string_view part) {
+    return count(part) > 0;
+}
 
 std::size_t Log::count(std::string_view part) {
     LogStore& s = store();

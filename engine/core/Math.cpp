@@ -35,7 +35,8 @@ Vec3 quatToEuler(Quat q) {
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
-    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)),
+            wrapDegrees(glm::degrees(z))};
 }
 
 Quat lookRotation(Vec3 forward, Vec3 up) {

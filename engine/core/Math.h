@@ -4,10 +4,9 @@
 // Euler angles (x pitch, y yaw, z roll) combine as rotation = yaw * pitch * roll.
 
 #define GLM_FORCE_XYZW_ONLY
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include <cmath>
 
 namespace dw {
 
@@ -41,12 +40,18 @@ float wrapDegrees(float value);
 /// Shortest signed difference `to - from` in degrees, in (-180, 180].
 float deltaAngle(float from, float to);
 
-inline bool isFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool isFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 inline bool isFinite(Quat q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
-inline float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float clamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 /// Moves `current` towards `target` by at most `maxDelta`.
 float moveTowards(float current, float target, float maxDelta);
 Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta);

@@ -1,9 +1,9 @@
 #include "engine/core/Messages.h"
 
-#include "engine/core/Component.h"
-
 #include <map>
 #include <vector>
+
+#include "engine/core/Component.h"
 
 namespace dw {
 namespace {

@@ -4,12 +4,12 @@
 //
 //   static const dw::MessageRegistrar<AIsetC> kFlinch("Flinch", &AIsetC::Flinch);
 
-#include "engine/core/Math.h"
-
 #include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "engine/core/Math.h"
 
 namespace dw {
 
@@ -45,7 +45,8 @@ A messageArgAs(const MessageArg& arg) {
 template <class T>
 struct MessageRegistrar {
     MessageRegistrar(const char* name, void (T::*fn)()) {
-        Messages::add(name, &match, [fn](Component& c, const MessageArg&) { (static_cast<T&>(c).*fn)(); });
+        Messages::add(name, &match,
+                      [fn](Component& c, const MessageArg&) { (static_cast<T&>(c).*fn)(); });
     }
     template <class A>
     MessageRegistrar(const char* name, void (T::*fn)(A)) {

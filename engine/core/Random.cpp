@@ -8,7 +8,9 @@ int Random::range(int min, int max) {
     return static_cast<int>(min + static_cast<std::int64_t>(engine_() % span));
 }
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 float Random::value() {
     // 24 random bits give every float step of [0, 1], both ends included.

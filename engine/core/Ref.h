@@ -32,7 +32,9 @@ private:
 
 class Transform;
 const Lifetime& lifetimeOf(const Transform& t);
-inline const Lifetime& lifetimeOf(const Lifetime& l) { return l; }
+inline const Lifetime& lifetimeOf(const Lifetime& l) {
+    return l;
+}
 
 template <class T>
 class Ref {

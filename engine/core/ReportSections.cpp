@@ -18,6 +18,8 @@ void ReportSections::add(std::string name, Writer writer) {
     sections().emplace_back(std::move(name), std::move(writer));
 }
 
-const std::vector<std::pair<std::string, ReportSections::Writer>>& ReportSections::all() { return sections(); }
+const std::vector<std::pair<std::string, ReportSections::Writer>>& ReportSections::all() {
+    return sections();
+}
 
 }  // namespace dw

@@ -3,9 +3,8 @@
 // section (the game's mission tallies, the stored settings, the UI texts) that the report
 // writer fills in at exit.
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>

@@ -127,13 +127,23 @@ struct WaitUntil {
 
 /// Waits `seconds` of game time; resumes in the frame phase after the time has passed, never in
 /// the frame that started the wait.
-inline WaitSeconds waitSeconds(float seconds) { return {seconds}; }
+inline WaitSeconds waitSeconds(float seconds) {
+    return {seconds};
+}
 /// Waits `seconds` of unscaled time (goes on while the time scale is 0).
-inline WaitSecondsRealtime waitSecondsRealtime(float seconds) { return {seconds}; }
-inline NextFrame nextFrame() { return {}; }
-inline NextFixedStep nextFixedStep() { return {}; }
+inline WaitSecondsRealtime waitSecondsRealtime(float seconds) {
+    return {seconds};
+}
+inline NextFrame nextFrame() {
+    return {};
+}
+inline NextFixedStep nextFixedStep() {
+    return {};
+}
 /// Checks `condition` once a frame and resumes when it holds.
-inline WaitUntil waitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+inline WaitUntil waitUntil(std::function<bool()> condition) {
+    return {std::move(condition)};
+}
 
 /// Suspends the routine being resumed and returns the waker that resumes it. Returns an empty
 /// waker (and the caller should not suspend) when no routine is running.

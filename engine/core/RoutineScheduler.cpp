@@ -1,10 +1,10 @@
 #include "engine/core/RoutineScheduler.h"
 
+#include <algorithm>
+
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-
-#include <algorithm>
 
 namespace dw {
 namespace {
@@ -101,7 +101,9 @@ RoutineScheduler::~RoutineScheduler() {
     }
 }
 
-RoutineState* RoutineScheduler::current() noexcept { return tCurrent; }
+RoutineState* RoutineScheduler::current() noexcept {
+    return tCurrent;
+}
 
 RoutineState& RoutineScheduler::allocate() {
     if (free_.empty()) {
@@ -158,8 +160,10 @@ void RoutineScheduler::kill(RoutineState& s) {
 
 void RoutineScheduler::release(RoutineState& s) {
     if (s.owner) {
-        if (s.prevOwned) s.prevOwned->nextOwned = s.nextOwned;
-        else s.owner->routines_ = s.nextOwned;
+        if (s.prevOwned)
+            s.prevOwned->nextOwned = s.nextOwned;
+        else
+            s.owner->routines_ = s.nextOwned;
         if (s.nextOwned) s.nextOwned->prevOwned = s.prevOwned;
     }
     s.owner = nullptr;
@@ -180,7 +184,9 @@ void RoutineScheduler::stop(RoutineHandle handle) {
     if (isRunning(handle)) kill(*handle.state_);
 }
 
-bool RoutineScheduler::isRunning(RoutineHandle handle) const { return handle.running(); }
+bool RoutineScheduler::isRunning(RoutineHandle handle) const {
+    return handle.running();
+}
 
 void RoutineScheduler::stopNamed(Component& owner, std::string_view name) {
     for (RoutineState* s = owner.routines_; s;) {
@@ -190,7 +196,8 @@ void RoutineScheduler::stopNamed(Component& owner, std::string_view name) {
     }
 }
 
-void RoutineScheduler::stopAll(Component& owner, const std::function<bool(std::string_view)>& which) {
+void RoutineScheduler::stopAll(Component& owner,
+                               const std::function<bool(std::string_view)>& which) {
     for (RoutineState* s = owner.routines_; s;) {
         RoutineState* next = s->nextOwned;
         if (!which || which(s->name)) kill(*s);
@@ -207,10 +214,12 @@ bool RoutineScheduler::isRunning(const Component& owner, std::string_view name) 
 
 void RoutineScheduler::pushTimed(std::vector<TimedTicket>& heap, TimedTicket t) {
     heap.push_back(t);
-    std::push_heap(heap.begin(), heap.end(), [](const auto& a, const auto& b) { return later(a, b); });
+    std::push_heap(heap.begin(), heap.end(),
+                   [](const auto& a, const auto& b) { return later(a, b); });
 }
 
-void RoutineScheduler::waitSeconds(RoutineState& s, std::coroutine_handle<> h, float seconds, bool realtime) {
+void RoutineScheduler::waitSeconds(RoutineState& s, std::coroutine_handle<> h, float seconds,
+                                   bool realtime) {
     s.leaf = h;
     if (!(seconds > 0.0f)) {  // zero, negative or NaN: the next frame
         waitFrame(s, h);
@@ -218,7 +227,8 @@ void RoutineScheduler::waitSeconds(RoutineState& s, std::coroutine_handle<> h, f
     }
     s.wait = realtime ? RoutineWait::Realtime : RoutineWait::Seconds;
     double now = realtime ? time_.unscaledTime() : time_.frameTime();
-    pushTimed(realtime ? realtime_ : timed_, TimedTicket{now + seconds, order_++, &s, s.generation});
+    pushTimed(realtime ? realtime_ : timed_,
+              TimedTicket{now + seconds, order_++, &s, s.generation});
 }
 
 void RoutineScheduler::waitFrame(RoutineState& s, std::coroutine_handle<> h) {
@@ -233,7 +243,8 @@ void RoutineScheduler::waitFixed(RoutineState& s, std::coroutine_handle<> h) {
     fixed_.push_back({&s, s.generation});
 }
 
-void RoutineScheduler::waitUntil(RoutineState& s, std::coroutine_handle<> h, std::function<bool()> condition) {
+void RoutineScheduler::waitUntil(RoutineState& s, std::coroutine_handle<> h,
+                                 std::function<bool()> condition) {
     s.leaf = h;
     s.wait = RoutineWait::Until;
     s.until = std::move(condition);
@@ -247,7 +258,8 @@ RoutineWaker RoutineScheduler::waitExternal(RoutineState& s, std::coroutine_hand
 }
 
 void RoutineScheduler::wakeExternal(RoutineState* s, std::uint32_t generation) {
-    if (s->alive && s->generation == generation && s->wait == RoutineWait::External && !s->running) resume(*s);
+    if (s->alive && s->generation == generation && s->wait == RoutineWait::External && !s->running)
+        resume(*s);
 }
 
 void RoutineScheduler::resumeDue(std::vector<TimedTicket>& heap, double now) {

@@ -2,13 +2,13 @@
 // RoutineScheduler: keeps the routines of one runtime and resumes them when their wait is over.
 // Timed waits sit in a heap, so routines that wait cost nothing per frame until they are due.
 
-#include "engine/core/Routine.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Routine.h"
 
 namespace dw {
 
@@ -80,7 +80,9 @@ private:
     void resume(RoutineState& s);
     void kill(RoutineState& s);
     void release(RoutineState& s);
-    static bool valid(const Ticket& t) noexcept { return t.state->alive && t.state->generation == t.generation; }
+    static bool valid(const Ticket& t) noexcept {
+        return t.state->alive && t.state->generation == t.generation;
+    }
     void pushTimed(std::vector<TimedTicket>& heap, TimedTicket t);
     void resumeDue(std::vector<TimedTicket>& heap, double now);
 

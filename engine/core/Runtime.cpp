@@ -1,10 +1,10 @@
 #include "engine/core/Runtime.h"
 
-#include "engine/core/Log.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/Log.h"
 
 namespace dw {
 
@@ -31,17 +31,17 @@ void Runtime::shutdown() {
 
 void Runtime::step(float dt) {
     beginFrame(dt);
-    runPhase(Phase::Input);                 // 1
-    mainQueue_->drain();                    // 2
-    runFixedSteps();                        // 3
-    runPhase(Phase::Pointer);               // 4
-    runStarts();                            // 5
+    runPhase(Phase::Input);    // 1
+    mainQueue_->drain();       // 2
+    runFixedSteps();           // 3
+    runPhase(Phase::Pointer);  // 4
+    runStarts();               // 5
     runHook(0, &Component::update);
-    routines_.resumeFrame();                // 6
-    runHook(2, &Component::lateUpdate);     // 7
-    runPhase(Phase::Animate);               // 8
-    runPhase(Phase::Render);                // 9
-    endOfFrame();                           // 10
+    routines_.resumeFrame();             // 6
+    runHook(2, &Component::lateUpdate);  // 7
+    runPhase(Phase::Animate);            // 8
+    runPhase(Phase::Render);             // 9
+    endOfFrame();                        // 10
 }
 
 void Runtime::beginFrame(float dt) {
@@ -67,7 +67,8 @@ void Runtime::runPhase(Phase phase) {
         for (const PhaseHandler& h : phaseHandlers_) {
             if (h.phase != phase || !h.fn) continue;
             if (h.order < lastOrder || (h.order == lastOrder && h.id <= lastId)) continue;
-            if (!next || h.order < next->order || (h.order == next->order && h.id < next->id)) next = &h;
+            if (!next || h.order < next->order || (h.order == next->order && h.id < next->id))
+                next = &h;
         }
         if (!next) return;
         lastOrder = next->order;
@@ -157,9 +158,10 @@ void Runtime::notifyApplicationPause(bool paused) {
 int Runtime::addPhaseHandler(Phase phase, int order, std::function<void()> fn) {
     int id = nextPhaseHandlerId_++;
     PhaseHandler h{phase, order, id, std::move(fn)};
-    auto at = std::upper_bound(phaseHandlers_.begin(), phaseHandlers_.end(), h, [](const auto& a, const auto& b) {
-        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
-    });
+    auto at = std::upper_bound(
+        phaseHandlers_.begin(), phaseHandlers_.end(), h, [](const auto& a, const auto& b) {
+            return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+        });
     phaseHandlers_.insert(at, std::move(h));
     return id;
 }
@@ -188,7 +190,8 @@ SceneObject& Runtime::createObject(std::string name, Transform* parent) {
     return o;
 }
 
-SceneObject* Runtime::instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
+SceneObject* Runtime::instantiate(const Template& t, Vec3 position, Quat rotation,
+                                  Transform* parent) {
     beginBuild();
     SceneObject* root = t.build(*this, parent);
     if (!root) {
@@ -201,7 +204,8 @@ SceneObject* Runtime::instantiate(const Template& t, Vec3 position, Quat rotatio
     return root;
 }
 
-SceneObject* Runtime::instantiate(const TemplateRef& t, Vec3 position, Quat rotation, Transform* parent) {
+SceneObject* Runtime::instantiate(const TemplateRef& t, Vec3 position, Quat rotation,
+                                  Transform* parent) {
     if (!t) {
         Log::error("Instantiate called with no template");
         return nullptr;
@@ -224,7 +228,9 @@ void Runtime::destroy(Component& component, float delay) {
 
 void Runtime::keepAcrossLoads(SceneObject& object) {
     SceneObject& root = object.transform().root().object();
-    if (&root != &object) Log::warning("{}: kept across loads with its whole tree from {}", object.name(), root.name());
+    if (&root != &object)
+        Log::warning("{}: kept across loads with its whole tree from {}", object.name(),
+                     root.name());
     root.kept_ = true;
 }
 
@@ -254,7 +260,8 @@ SceneObject* Runtime::find(std::string_view nameOrPath) const {
     while (path.starts_with('/')) path.remove_prefix(1);
     std::size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (const auto& o : objects_) {
         if (o->destroyed_ || o->transform_.parent_ || o->name_ != rootName) continue;
         if (rest.empty()) return o.get();
@@ -344,7 +351,9 @@ bool Runtime::buildScene(int index) {
 
 // --- Build scopes ----------------------------------------------------------------------------
 
-void Runtime::beginBuild() { ++buildDepth_; }
+void Runtime::beginBuild() {
+    ++buildDepth_;
+}
 
 void Runtime::endBuild(bool commit) {
     if (buildDepth_ == 0) return;
@@ -535,7 +544,8 @@ void Runtime::destroyNow(SceneObject& root) {
     }
     if (Transform* parent = root.transform_.parent_) {
         auto& siblings = parent->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform_), siblings.end());
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform_),
+                       siblings.end());
         root.transform_.parent_ = nullptr;
     }
     deadObjects_ = true;
@@ -551,7 +561,8 @@ void Runtime::destroyComponentNow(Component& c) {
     routines_.stopAll(c);
     c.expireLifetime();
     SceneObject& o = *c.object_;
-    auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](const auto& p) { return p.get() == &c; });
+    auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                           [&](const auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) {
         std::unique_ptr<Component> gone = std::move(*it);
         o.components_.erase(it);
@@ -563,7 +574,8 @@ void Runtime::eraseDead() {
     deadObjects_ = false;
     // Freed in one go, children and parents together, after every destroy handler has run.
     std::vector<std::unique_ptr<SceneObject>> dead;
-    auto split = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !o->destroyed_; });
+    auto split = std::stable_partition(objects_.begin(), objects_.end(),
+                                       [](const auto& o) { return !o->destroyed_; });
     dead.assign(std::make_move_iterator(split), std::make_move_iterator(objects_.end()));
     objects_.erase(split, objects_.end());
     for (auto& o : dead) {

@@ -4,6 +4,14 @@
 //   1 input, 2 main-thread queue, 3 fixed steps, 4 pointer events, 5 start and update,
 //   6 routines and timers, 7 lateUpdate, 8 animation and audio, 9 render, 10 end of frame.
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
@@ -12,14 +20,6 @@
 #include "engine/core/Service.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <typeindex>
-#include <utility>
-#include <vector>
 
 namespace dw {
 
@@ -52,8 +52,10 @@ public:
     // --- Objects ---------------------------------------------------------------------------
     SceneObject& createObject(std::string name, Transform* parent = nullptr);
     /// Builds the template's tree at a world position and rotation; nullptr if it failed.
-    SceneObject* instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
-    SceneObject* instantiate(const TemplateRef& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    SceneObject* instantiate(const Template& t, Vec3 position, Quat rotation,
+                             Transform* parent = nullptr);
+    SceneObject* instantiate(const TemplateRef& t, Vec3 position, Quat rotation,
+                             Transform* parent = nullptr);
     /// Removes the object (and its children) at the end of the frame, or after `delay` seconds
     /// of game time.
     void destroy(SceneObject& object, float delay = 0.0f);
@@ -86,7 +88,9 @@ public:
         return out;
     }
     /// Every object, in creation order.
-    [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& objects() const noexcept { return objects_; }
+    [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& objects() const noexcept {
+        return objects_;
+    }
     [[nodiscard]] std::vector<SceneObject*> rootObjects() const;
 
     // --- Scenes ----------------------------------------------------------------------------

@@ -31,7 +31,8 @@ void SceneObject::hierarchyChanged() {
 
 std::string SceneObject::path() const {
     std::string p;
-    for (const Transform* t = &transform_; t; t = t->parent()) p.insert(0, "/" + t->object().name());
+    for (const Transform* t = &transform_; t; t = t->parent())
+        p.insert(0, "/" + t->object().name());
     return p;
 }
 
@@ -57,7 +58,8 @@ bool SceneObject::sendMessage(std::string_view name, const MessageArg& arg, bool
         if (c->destroyed_) continue;
         answered += Messages::deliver(*c, name, arg);
     }
-    if (answered == 0 && requireReceiver) Log::error("{}: message \"{}\" has no receiver", name_, name);
+    if (answered == 0 && requireReceiver)
+        Log::error("{}: message \"{}\" has no receiver", name_, name);
     return answered > 0;
 }
 

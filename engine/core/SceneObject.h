@@ -2,14 +2,14 @@
 // SceneObject: a named node of the scene with a tag, a layer, an active switch, a transform and
 // components. Objects are made and destroyed through the Runtime, which owns them.
 
-#include "engine/core/Component.h"
-#include "engine/core/Messages.h"
-#include "engine/core/Transform.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Transform.h"
 
 namespace dw {
 
@@ -107,7 +107,8 @@ public:
 
     /// Calls the operation `name` on every component that answers it. A missing receiver is
     /// logged only when required. Returns whether anything answered.
-    bool sendMessage(std::string_view name, const MessageArg& arg = {}, bool requireReceiver = false);
+    bool sendMessage(std::string_view name, const MessageArg& arg = {},
+                     bool requireReceiver = false);
 
 private:
     friend class Runtime;
@@ -118,7 +119,8 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         appendComponents<T>(out);
-        for (Transform* child : transform_.children()) child->object().collectInChildren<T>(out, includeInactive);
+        for (Transform* child : transform_.children())
+            child->object().collectInChildren<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> c, std::uint32_t hookMask);
     void hierarchyChanged();

@@ -2,11 +2,11 @@
 // Template: a recipe that builds a fresh object tree (the game's prefabs). Templates come from
 // template files (engine/content) or from C++ recipes (tests, procedural content).
 
-#include "engine/core/Math.h"
-
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/core/Math.h"
 
 namespace dw {
 

@@ -1,8 +1,8 @@
 #include "engine/core/Time.h"
 
-#include "engine/core/Log.h"
-
 #include <cmath>
+
+#include "engine/core/Log.h"
 
 namespace dw {
 

@@ -12,7 +12,9 @@ public:
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
     [[nodiscard]] float time() const noexcept { return inFixedStep_ ? fixedTime_ : time_; }
-    [[nodiscard]] float deltaTime() const noexcept { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    [[nodiscard]] float deltaTime() const noexcept {
+        return inFixedStep_ ? fixedDeltaTime_ : deltaTime_;
+    }
     [[nodiscard]] float unscaledDeltaTime() const noexcept { return unscaledDeltaTime_; }
     [[nodiscard]] float unscaledTime() const noexcept { return unscaledTime_; }
     [[nodiscard]] float fixedDeltaTime() const noexcept { return fixedDeltaTime_; }

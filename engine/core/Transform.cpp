@@ -1,20 +1,23 @@
 #include "engine/core/Transform.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <algorithm>
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace dw {
 namespace {
 std::uint64_t gChangeStamp = 0;
 }  // namespace
 
-std::uint64_t Transform::changeStamp() noexcept { return gChangeStamp; }
+std::uint64_t Transform::changeStamp() noexcept {
+    return gChangeStamp;
+}
 
-const Lifetime& lifetimeOf(const Transform& t) { return t.object(); }
+const Lifetime& lifetimeOf(const Transform& t) {
+    return t.object();
+}
 
 void Transform::setLocalPosition(Vec3 p) {
     if (!isFinite(p)) {
@@ -77,7 +80,9 @@ Mat4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::transformPoint(Vec3 local) const {
     Vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
@@ -97,8 +102,10 @@ void Transform::translate(Vec3 delta, bool worldSpace) {
 
 void Transform::rotate(Vec3 eulerDegrees, bool worldSpace) {
     Quat r = eulerToQuat(eulerDegrees);
-    if (worldSpace) setRotation(r * rotation());
-    else setLocalRotation(localRotation_ * r);
+    if (worldSpace)
+        setRotation(r * rotation());
+    else
+        setLocalRotation(localRotation_ * r);
 }
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {

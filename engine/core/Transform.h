@@ -1,11 +1,11 @@
 #pragma once
 // Transform: position, rotation and scale of a scene object, local to its parent.
 
-#include "engine/core/Math.h"
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 namespace dw {
 
@@ -48,7 +48,9 @@ public:
     [[nodiscard]] Vec3 transformPoint(Vec3 local) const;
     [[nodiscard]] Vec3 inverseTransformPoint(Vec3 world) const;
     [[nodiscard]] Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
-    [[nodiscard]] Vec3 inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+    [[nodiscard]] Vec3 inverseTransformDirection(Vec3 world) const {
+        return glm::inverse(rotation()) * world;
+    }
 
     void translate(Vec3 delta, bool worldSpace = false);
     /// Rotates by Euler angles, about the object's own axes unless worldSpace.

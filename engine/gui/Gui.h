@@ -8,11 +8,11 @@
 //       gui.label({24, 86, 50, 50}, std::to_string(level), textStyle);
 //   }
 
-#include "engine/gui/GuiCommand.h"
-
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "engine/gui/GuiCommand.h"
 
 namespace dw {
 

@@ -2,11 +2,11 @@
 // GuiCommand: one thing the GUI pass was asked to draw this frame, kept as a record so tests
 // and tools can read the frame back before (or without) any drawing.
 
-#include "engine/gui/GuiStyle.h"
-#include "engine/gui/Rect.h"
-
 #include <memory>
 #include <string>
+
+#include "engine/gui/GuiStyle.h"
+#include "engine/gui/Rect.h"
 
 namespace dw {
 

@@ -1,11 +1,11 @@
 #include "engine/gui/GuiContext.h"
 
+#include <imgui.h>
+
 #include "engine/core/Runtime.h"
 #include "engine/gui/GuiFonts.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-
-#include <imgui.h>
 
 namespace dw {
 namespace {
@@ -58,14 +58,17 @@ GuiContext::~GuiContext() {
     ImGui::DestroyContext(context_);
 }
 
-void GuiContext::makeCurrent() const { ImGui::SetCurrentContext(context_); }
+void GuiContext::makeCurrent() const {
+    ImGui::SetCurrentContext(context_);
+}
 
 void GuiContext::beginFrame() {
     if (inFrame_) endFrame();
     makeCurrent();
     ImGuiIO& io = ImGui::GetIO();
     const Screen& screen = runtime_.service<Screen>();
-    io.DisplaySize = ImVec2(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+    io.DisplaySize =
+        ImVec2(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
     // ImGui's own windows (the inspector) keep their size in window points on a high-DPI screen.
     io.FontGlobalScale = screen.pixelScale();
     float dt = runtime_.time().unscaledDeltaTime();

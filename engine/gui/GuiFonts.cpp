@@ -1,12 +1,12 @@
 #include "engine/gui/GuiFonts.h"
 
-#include "engine/core/Log.h"
-#include "engine/render/Texture2D.h"
-
 #include <imgui.h>
 
 #include <cfloat>
 #include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
 
 namespace dw {
 namespace {
@@ -28,7 +28,8 @@ GuiFonts::GuiFonts() : atlas_(std::make_unique<ImFontAtlas>()) {
         ImFontConfig config;
         config.SizePixels = kRasterSizes[i];
         if (dejaVu_) {
-            fonts_[i] = atlas_->AddFontFromFileTTF(kFontFile, kRasterSizes[i], &config, kGlyphRanges);
+            fonts_[i] =
+                atlas_->AddFontFromFileTTF(kFontFile, kRasterSizes[i], &config, kGlyphRanges);
         }
         if (!fonts_[i]) {
             dejaVu_ = false;
@@ -41,8 +42,9 @@ GuiFonts::GuiFonts() : atlas_(std::make_unique<ImFontAtlas>()) {
     int width = 0;
     int height = 0;
     atlas_->GetTexDataAsRGBA32(&pixels, &width, &height);
-    texture_ = Texture2D::fromRgbaBytes("gui-font-atlas", width, height, pixels,
-                                        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    texture_ = Texture2D::fromRgbaBytes(
+        "gui-font-atlas", width, height, pixels,
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     texture_->filter = TextureFilter::Linear;
     texture_->wrap = TextureWrap::Clamp;
     texture_->mipmaps = false;
@@ -60,8 +62,8 @@ ImFont* GuiFonts::fontFor(float pixelSize) const noexcept {
 
 Vec2 GuiFonts::measure(std::string_view text, float pixelSize, float wrapWidth) const {
     ImFont* font = fontFor(pixelSize);
-    ImVec2 size = font->CalcTextSizeA(pixelSize, FLT_MAX, wrapWidth > 0.0f ? wrapWidth : 0.0f, text.data(),
-                                      text.data() + text.size());
+    ImVec2 size = font->CalcTextSizeA(pixelSize, FLT_MAX, wrapWidth > 0.0f ? wrapWidth : 0.0f,
+                                      text.data(), text.data() + text.size());
     return {size.x, size.y};
 }
 

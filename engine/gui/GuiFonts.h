@@ -3,10 +3,10 @@
 // Dear ImGui), shared by every runtime's ImGui context. It needs no GPU: the atlas pixels go
 // into a Texture2D that the GL back end uploads like any other texture.
 
-#include "engine/core/Math.h"
-
 #include <memory>
 #include <string_view>
+
+#include "engine/core/Math.h"
 
 struct ImFont;
 struct ImFontAtlas;
@@ -38,7 +38,8 @@ public:
     [[nodiscard]] bool hasDejaVu() const noexcept { return dejaVu_; }
 
     /// Width and height of a text in pixels; with a wrap width above 0, lines break there.
-    [[nodiscard]] Vec2 measure(std::string_view text, float pixelSize, float wrapWidth = 0.0f) const;
+    [[nodiscard]] Vec2 measure(std::string_view text, float pixelSize,
+                               float wrapWidth = 0.0f) const;
 
 private:
     GuiFonts();

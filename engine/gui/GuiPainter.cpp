@@ -1,9 +1,5 @@
 #include "engine/gui/GuiPainter.h"
 
-#include "engine/gui/GuiCommand.h"
-#include "engine/gui/GuiFonts.h"
-#include "engine/render/Texture2D.h"
-
 #include <imgui.h>
 
 #include <algorithm>
@@ -11,11 +7,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/gui/GuiCommand.h"
+#include "engine/gui/GuiFonts.h"
+#include "engine/render/Texture2D.h"
+
 namespace dw {
 namespace {
 
 ImU32 toImColor(Vec4 c) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(clamp01(c.x), clamp01(c.y), clamp01(c.z), clamp01(c.w)));
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(clamp01(c.x), clamp01(c.y), clamp01(c.z), clamp01(c.w)));
 }
 
 ImTextureID textureId(const Texture2D* texture) {
@@ -25,11 +26,13 @@ ImTextureID textureId(const Texture2D* texture) {
 // Calls `line(begin, end)` for each line of the text: at every '\n' and, with a wrap width
 // above 0, wherever the font says a word no longer fits.
 template <class Fn>
-void forEachLine(const ImFont& font, float pixelSize, const char* text, const char* end, float wrapWidth, Fn&& line) {
+void forEachLine(const ImFont& font, float pixelSize, const char* text, const char* end,
+                 float wrapWidth, Fn&& line) {
     float scale = pixelSize / font.FontSize;
     const char* s = text;
     while (s < end) {
-        const char* eol = static_cast<const char*>(std::memchr(s, '\n', static_cast<std::size_t>(end - s)));
+        const char* eol =
+            static_cast<const char*>(std::memchr(s, '\n', static_cast<std::size_t>(end - s)));
         if (!eol) eol = end;
         const char* cut = eol;
         if (wrapWidth > 0.0f) {
@@ -57,8 +60,8 @@ void GuiPainter::fill(const Rect& rect, Vec4 color) {
 void GuiPainter::image(const Rect& rect, const Texture2D* texture, Vec4 uv, Vec4 color) {
     if (!texture) return fill(rect, color);
     if (!rect.isFinite() || color.w <= 0.0f) return;
-    list_.AddImage(textureId(texture), ImVec2(rect.x, rect.y), ImVec2(rect.xMax(), rect.yMax()), ImVec2(uv.x, uv.y),
-                   ImVec2(uv.z, uv.w), toImColor(color));
+    list_.AddImage(textureId(texture), ImVec2(rect.x, rect.y), ImVec2(rect.xMax(), rect.yMax()),
+                   ImVec2(uv.x, uv.y), ImVec2(uv.z, uv.w), toImColor(color));
 }
 
 void GuiPainter::fan(const Texture2D* texture, const GuiVertex* vertices, std::size_t count) {
@@ -81,8 +84,8 @@ void GuiPainter::fan(const Texture2D* texture, const GuiVertex* vertices, std::s
     list_.PopTextureID();
 }
 
-void GuiPainter::text(const Rect& rect, std::string_view text, float pixelSize, Vec4 color, TextAlignment alignment,
-                      bool wrap) {
+void GuiPainter::text(const Rect& rect, std::string_view text, float pixelSize, Vec4 color,
+                      TextAlignment alignment, bool wrap) {
     if (text.empty() || !rect.isFinite() || !(pixelSize > 0.0f) || color.w <= 0.0f) return;
     ImFont& font = *fonts_.fontFor(pixelSize);
     const char* begin = text.data();
@@ -93,8 +96,10 @@ void GuiPainter::text(const Rect& rect, std::string_view text, float pixelSize, 
     forEachLine(font, pixelSize, begin, end, wrapWidth, [&](const char*, const char*) { ++lines; });
     float blockHeight = static_cast<float>(lines) * pixelSize;
     float y = rect.y;
-    if (verticalPart(alignment) == 1) y += (rect.height - blockHeight) * 0.5f;
-    else if (verticalPart(alignment) == 2) y += rect.height - blockHeight;
+    if (verticalPart(alignment) == 1)
+        y += (rect.height - blockHeight) * 0.5f;
+    else if (verticalPart(alignment) == 2)
+        y += rect.height - blockHeight;
 
     ImU32 col = toImColor(color);
     int horizontal = horizontalPart(alignment);
@@ -116,11 +121,13 @@ void GuiPainter::command(const GuiCommand& c) {
             if (c.texture) image(c.rect, c.texture.get(), {0.0f, 0.0f, 1.0f, 1.0f}, Vec4{1.0f});
             break;
         case GuiCommandType::Label:
-            text(c.rect, c.text, c.style.pixelSize(), c.style.color, c.style.alignment, c.style.wordWrap);
+            text(c.rect, c.text, c.style.pixelSize(), c.style.color, c.style.alignment,
+                 c.style.wordWrap);
             break;
         case GuiCommandType::Box:
             fill(c.rect, c.style.background);
-            text(c.rect, c.text, c.style.pixelSize(), c.style.color, c.style.alignment, c.style.wordWrap);
+            text(c.rect, c.text, c.style.pixelSize(), c.style.color, c.style.alignment,
+                 c.style.wordWrap);
             break;
     }
 }

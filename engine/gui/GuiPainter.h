@@ -3,13 +3,13 @@
 // geometry on one ImGui draw list. Texture ids are `Texture2D*`; plain fills use the font
 // atlas's white pixel, so one texture serves every untextured shape.
 
+#include <cstddef>
+#include <string_view>
+
 #include "engine/core/Math.h"
 #include "engine/gui/GuiVertex.h"
 #include "engine/gui/Rect.h"
 #include "engine/gui/TextAlignment.h"
-
-#include <cstddef>
-#include <string_view>
 
 struct ImDrawList;
 
@@ -29,8 +29,8 @@ public:
     /// A triangle fan: the first vertex is the hub, each next pair a triangle with it.
     void fan(const Texture2D* texture, const GuiVertex* vertices, std::size_t count);
     /// Lines aligned one by one inside the rect; with `wrap`, broken at the rect's width.
-    void text(const Rect& rect, std::string_view text, float pixelSize, Vec4 color, TextAlignment alignment,
-              bool wrap);
+    void text(const Rect& rect, std::string_view text, float pixelSize, Vec4 color,
+              TextAlignment alignment, bool wrap);
     void command(const GuiCommand& command);
 
 private:

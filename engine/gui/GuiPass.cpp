@@ -18,7 +18,8 @@ GuiPass::GuiPass(Runtime& runtime) : runtime_(runtime) {
 #if DW_INSPECTOR
     runtime.service<Inspector>();
 #endif
-    overlay_ = runtime.service<Renderer>().addOverlay(kRenderOrder, [this](FrameContext&) { run(); });
+    overlay_ =
+        runtime.service<Renderer>().addOverlay(kRenderOrder, [this](FrameContext&) { run(); });
 }
 
 GuiPass::~GuiPass() {

@@ -1,12 +1,13 @@
 #pragma once
 // GuiPass: the immediate-mode GUI pass of one runtime. Every frame, among the renderer's overlays
-// after the cameras and the retained UI, it hands a fresh Gui to the onGui hook of every active component, keeps the
-// commands they recorded (tests read them) and draws them over everything else.
+// after the cameras and the retained UI, it hands a fresh Gui to the onGui hook of every active
+// component, keeps the commands they recorded (tests read them) and draws them over everything
+// else.
+
+#include <vector>
 
 #include "engine/core/Service.h"
 #include "engine/gui/Gui.h"
-
-#include <vector>
 
 namespace dw {
 
@@ -23,7 +24,9 @@ public:
     GuiPass& operator=(const GuiPass&) = delete;
 
     /// The commands of the last pass, in the order they were made.
-    [[nodiscard]] const std::vector<GuiCommand>& lastFrame() const noexcept { return gui_.commands(); }
+    [[nodiscard]] const std::vector<GuiCommand>& lastFrame() const noexcept {
+        return gui_.commands();
+    }
     /// Runs one pass: every onGui hook, then the drawing of what they recorded.
     void run();
 

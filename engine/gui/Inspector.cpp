@@ -1,18 +1,19 @@
 #include "engine/gui/Inspector.h"
 
+#include <imgui.h>
+
+#include <string>
+
 #include "engine/core/Runtime.h"
 #include "engine/gui/GuiContext.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 
-#include <imgui.h>
-
-#include <string>
-
 namespace dw {
 
 Inspector::Inspector(Runtime& runtime) : runtime_(runtime) {
-    overlay_ = runtime.service<Renderer>().addOverlay(kRenderOrder, [this](FrameContext&) { run(); });
+    overlay_ =
+        runtime.service<Renderer>().addOverlay(kRenderOrder, [this](FrameContext&) { run(); });
 }
 
 Inspector::~Inspector() {
@@ -20,7 +21,8 @@ Inspector::~Inspector() {
 }
 
 void Inspector::run() {
-    if (const Input* input = runtime_.findService<Input>(); input && input->getKeyDown(KeyCode::F12)) {
+    if (const Input* input = runtime_.findService<Input>();
+        input && input->getKeyDown(KeyCode::F12)) {
         visible_ = !visible_;
     }
     if (!visible_) return;
@@ -32,7 +34,8 @@ void Inspector::run() {
     ImGui::SetNextWindowSize(ImVec2(420.0f, 560.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Inspector", &visible_)) {
         ImGui::Text("Scene %d \"%s\", frame %lld, %zu objects", runtime_.currentSceneIndex(),
-                    runtime_.currentSceneName().c_str(), static_cast<long long>(runtime_.time().frameCount()),
+                    runtime_.currentSceneName().c_str(),
+                    static_cast<long long>(runtime_.time().frameCount()),
                     runtime_.objects().size());
         drawHierarchy();
         if (SceneObject* object = selected_.get()) drawDetails(*object);
@@ -55,8 +58,10 @@ void Inspector::drawNode(SceneObject& object) {
 
     // Inactive objects are greyed, as they are absent from the game.
     bool inactive = !object.activeInHierarchy();
-    if (inactive) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
-    bool open = ImGui::TreeNodeEx(static_cast<const void*>(&object), flags, "%s", object.name().c_str());
+    if (inactive)
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    bool open =
+        ImGui::TreeNodeEx(static_cast<const void*>(&object), flags, "%s", object.name().c_str());
     if (inactive) ImGui::PopStyleColor();
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) selected_.reset(&object);
 

@@ -18,8 +18,12 @@ enum class TextAlignment : std::uint8_t {
 };
 
 /// 0 left, 1 centre, 2 right.
-[[nodiscard]] constexpr int horizontalPart(TextAlignment a) noexcept { return static_cast<int>(a) % 3; }
+[[nodiscard]] constexpr int horizontalPart(TextAlignment a) noexcept {
+    return static_cast<int>(a) % 3;
+}
 /// 0 upper, 1 middle, 2 lower.
-[[nodiscard]] constexpr int verticalPart(TextAlignment a) noexcept { return static_cast<int>(a) / 3; }
+[[nodiscard]] constexpr int verticalPart(TextAlignment a) noexcept {
+    return static_cast<int>(a) / 3;
+}
 
 }  // namespace dw

@@ -1,15 +1,19 @@
 #include "engine/input/GamepadMapping.h"
 
-#include "engine/input/Input.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/input/Input.h"
 
 namespace dw {
 namespace {
 
-constexpr std::size_t at(GamepadAxis a) { return static_cast<std::size_t>(a); }
-constexpr std::size_t at(GamepadButton b) { return static_cast<std::size_t>(b); }
+constexpr std::size_t at(GamepadAxis a) {
+    return static_cast<std::size_t>(a);
+}
+constexpr std::size_t at(GamepadButton b) {
+    return static_cast<std::size_t>(b);
+}
 
 }  // namespace
 

@@ -15,7 +15,15 @@ namespace dw {
 
 class Input;
 
-enum class GamepadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+enum class GamepadAxis : std::uint8_t {
+    LeftX,
+    LeftY,
+    RightX,
+    RightY,
+    LeftTrigger,
+    RightTrigger,
+    Count
+};
 enum class GamepadButton : std::uint8_t {
     South,
     East,

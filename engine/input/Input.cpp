@@ -1,17 +1,19 @@
 #include "engine/input/Input.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace dw {
 namespace {
 
 constexpr float kMouseSensitivity = 0.1f;  // pixels of motion per unit of "Mouse X"
 
-constexpr std::size_t idx(InputSource s) { return static_cast<std::size_t>(s); }
+constexpr std::size_t idx(InputSource s) {
+    return static_cast<std::size_t>(s);
+}
 
 struct ButtonBinding {
     const char* button;
@@ -86,18 +88,30 @@ bool Input::getKeyUp(KeyCode key) const {
 
 static KeyCode mouseKey(int button) {
     switch (button) {
-        case 0: return KeyCode::Mouse0;
-        case 1: return KeyCode::Mouse1;
-        case 2: return KeyCode::Mouse2;
-        default: return KeyCode::None;
+        case 0:
+            return KeyCode::Mouse0;
+        case 1:
+            return KeyCode::Mouse1;
+        case 2:
+            return KeyCode::Mouse2;
+        default:
+            return KeyCode::None;
     }
 }
 
-bool Input::getMouseButton(int button) const { return getKey(mouseKey(button)); }
-bool Input::getMouseButtonDown(int button) const { return getKeyDown(mouseKey(button)); }
-bool Input::getMouseButtonUp(int button) const { return getKeyUp(mouseKey(button)); }
+bool Input::getMouseButton(int button) const {
+    return getKey(mouseKey(button));
+}
+bool Input::getMouseButtonDown(int button) const {
+    return getKeyDown(mouseKey(button));
+}
+bool Input::getMouseButtonUp(int button) const {
+    return getKeyUp(mouseKey(button));
+}
 
-bool Input::anyKey() const { return keysNow_.any(); }
+bool Input::anyKey() const {
+    return keysNow_.any();
+}
 
 void Input::setKey(int code, bool down) {
     if (!isValidKeyCode(code)) {
@@ -107,11 +121,15 @@ void Input::setKey(int code, bool down) {
     auto k = static_cast<std::size_t>(code);
     if (keys_[k] == down) return;
     keys_[k] = down;
-    if (down) tapped_[k] = true;
-    else lifted_[k] = true;
+    if (down)
+        tapped_[k] = true;
+    else
+        lifted_[k] = true;
 }
 
-void Input::setKey(KeyCode key, bool down) { setKey(static_cast<int>(key), down); }
+void Input::setKey(KeyCode key, bool down) {
+    setKey(static_cast<int>(key), down);
+}
 
 void Input::setButton(std::string_view name, InputSource source, bool held) {
     if (name.empty()) return;
@@ -143,7 +161,9 @@ void Input::releaseAll() {
 }
 
 void Input::applyKeyboardBindings() {
-    auto held = [&](KeyCode k) { return keys_[static_cast<std::size_t>(k)] || tapped_[static_cast<std::size_t>(k)]; };
+    auto held = [&](KeyCode k) {
+        return keys_[static_cast<std::size_t>(k)] || tapped_[static_cast<std::size_t>(k)];
+    };
     float h = (held(KeyCode::D) || held(KeyCode::RightArrow) ? 1.0f : 0.0f) -
               (held(KeyCode::A) || held(KeyCode::LeftArrow) ? 1.0f : 0.0f);
     float v = (held(KeyCode::W) || held(KeyCode::UpArrow) ? 1.0f : 0.0f) -

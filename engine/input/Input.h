@@ -9,16 +9,16 @@
 // Left Ctrl, J, left mouse -> "Fire1"; Left Alt, K, right mouse -> "Fire2"; L, middle mouse ->
 // "Fire3".
 
-#include "engine/core/Math.h"
-#include "engine/core/Service.h"
-#include "engine/input/KeyCode.h"
-
 #include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Service.h"
+#include "engine/input/KeyCode.h"
 
 namespace dw {
 

@@ -4,12 +4,12 @@
 // a key (`key`, in the input layer's key numbering), for the moves the game reads from keys
 // alone. Its graphic shows `pressedColor` while held.
 
-#include "engine/core/Math.h"
-#include "engine/ui/PointerControl.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/PointerControl.h"
 
 namespace dw {
 

@@ -1,5 +1,10 @@
 #include "engine/input/TouchControls.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/content/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/TouchButton.h"
@@ -10,11 +15,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-
-#include <algorithm>
-#include <cmath>
-#include <string>
-#include <vector>
 
 namespace dw {
 namespace {
@@ -91,11 +91,12 @@ std::shared_ptr<Texture2D> touchDiscTexture() {
         const float r = kDiscSize * 0.5f;
         for (int y = 0; y < kDiscSize; ++y) {
             for (int x = 0; x < kDiscSize; ++x) {
-                float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+                float d =
+                    std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
                 // A one-pixel soft edge keeps the rim smooth when the disc is scaled.
                 float a = std::clamp(r - d, 0.0f, 1.0f);
-                pixels[static_cast<std::size_t>(y * kDiscSize + x)] = {255, 255, 255,
-                                                                        static_cast<std::uint8_t>(a * 255.0f)};
+                pixels[static_cast<std::size_t>(y * kDiscSize + x)] = {
+                    255, 255, 255, static_cast<std::uint8_t>(a * 255.0f)};
             }
         }
         auto t = std::make_shared<Texture2D>("touch-disc", kDiscSize, kDiscSize, std::move(pixels));

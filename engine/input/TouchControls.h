@@ -8,9 +8,9 @@
 //   content->addTemplate(dw::touchControlsTemplate());   // then {"template": "TouchControls"}
 //   runtime.instantiate(dw::touchControlsTemplate(), {}, kIdentity, &canvas.transform());
 
-#include "engine/core/Template.h"
-
 #include <memory>
+
+#include "engine/core/Template.h"
 
 namespace dw {
 

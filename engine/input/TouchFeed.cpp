@@ -35,6 +35,8 @@ int TouchFeed::holders(std::string_view button) const noexcept {
     return 0;
 }
 
-void TouchFeed::setAxis(std::string_view axis, float value) { input_.setAxis(axis, InputSource::Touch, value); }
+void TouchFeed::setAxis(std::string_view axis, float value) {
+    input_.setAxis(axis, InputSource::Touch, value);
+}
 
 }  // namespace dw

@@ -3,12 +3,12 @@
 // same button ("Fire1" on two buttons, "Horizontal" from the stick): the button stays held
 // while any of them holds it.
 
-#include "engine/core/Service.h"
-
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Service.h"
 
 namespace dw {
 

@@ -1,12 +1,12 @@
 #include "engine/input/TouchPad.h"
 
+#include <cmath>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/TouchFeed.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/UiLayout.h"
-
-#include <cmath>
 
 namespace dw {
 

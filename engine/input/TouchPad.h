@@ -5,11 +5,11 @@
 // "Mouse X" button is held from the finger's down to its up. The pad needs a raycast-target
 // graphic on its object to catch fingers (an image with a clear colour will do).
 
-#include "engine/core/Math.h"
-#include "engine/ui/PointerControl.h"
-
 #include <cstdint>
 #include <string>
+
+#include "engine/core/Math.h"
+#include "engine/ui/PointerControl.h"
 
 namespace dw {
 

@@ -1,14 +1,14 @@
 #include "engine/input/TouchStick.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/TouchFeed.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace dw {
 namespace {
@@ -80,8 +80,10 @@ void TouchStick::setValue(Vec2 value) {
     auto hold = [&](bool& holding, bool want, const std::string& button) {
         if (holding == want) return;
         holding = want;
-        if (want) feed.press(button);
-        else feed.release(button);
+        if (want)
+            feed.press(button);
+        else
+            feed.release(button);
     };
     hold(holdingHorizontal_, value.x != 0.0f, horizontalAxis);
     hold(holdingVertical_, value.y != 0.0f, verticalAxis);

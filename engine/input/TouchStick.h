@@ -6,12 +6,12 @@
 // is stretched back to 0..1. The "Horizontal" and "Vertical" buttons are held while their axis
 // is off 0, as the keyboard's are, so double taps on the stick read like double taps on keys.
 
+#include <cstdint>
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerControl.h"
-
-#include <cstdint>
-#include <string>
 
 namespace dw {
 

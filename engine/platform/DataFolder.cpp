@@ -1,7 +1,5 @@
 #include "engine/platform/DataFolder.h"
 
-#include "engine/core/Log.h"
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -10,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+
+#include "engine/core/Log.h"
 
 namespace dw {
 namespace {
@@ -59,7 +59,8 @@ std::string writeWholeFile(const std::filesystem::path& path, std::span<const st
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return "cannot create " + temporary.string() + ": " + std::strerror(errno);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
             std::error_code ignored;
@@ -115,8 +116,9 @@ bool DataFolder::ensureExists() const {
 
 std::filesystem::path DataFolder::filePath(std::string_view name) const {
     if (!isSafeFileName(name)) {
-        Log::warning("Refused data file name \"{}\": it must be a plain name inside the data folder",
-                     printable(name));
+        Log::warning(
+            "Refused data file name \"{}\": it must be a plain name inside the data folder",
+            printable(name));
         return {};
     }
     return root_ / std::filesystem::path(std::string(name));
@@ -135,7 +137,8 @@ FileReadResult DataFolder::readFile(std::string_view name) const {
     return readWholeFile(path);
 }
 
-std::string DataFolder::writeFile(std::string_view name, std::span<const std::uint8_t> bytes) const {
+std::string DataFolder::writeFile(std::string_view name,
+                                  std::span<const std::uint8_t> bytes) const {
     std::filesystem::path path = filePath(name);
     if (path.empty()) return "unsafe file name";
     if (!ensureExists()) return "cannot create the data folder " + root_.string();

@@ -6,14 +6,14 @@
 // from outside (the last part of a downloaded link), so every name is checked to stay inside the
 // folder: no separators, no "..", no NUL, not empty. A refused name is an error with a log line.
 
-#include "engine/core/Service.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Service.h"
 
 namespace dw {
 

@@ -1,12 +1,12 @@
 #include "engine/platform/ImageCodec.h"
 
-#include "engine/platform/DataFolder.h"
-
 #include <spng.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+
+#include "engine/platform/DataFolder.h"
 
 namespace dw {
 namespace {
@@ -22,13 +22,15 @@ struct ContextDeleter {
 using Context = std::unique_ptr<spng_ctx, ContextDeleter>;
 
 std::string spngError(const char* what, int code) {
-    if (code == SPNG_IO_EOF || code == SPNG_EOF) return std::string(what) + ": truncated (" + spng_strerror(code) + ")";
+    if (code == SPNG_IO_EOF || code == SPNG_EOF)
+        return std::string(what) + ": truncated (" + spng_strerror(code) + ")";
     return std::string(what) + ": " + spng_strerror(code);
 }
 
 }  // namespace
 
-ImageDecodeResult ImageCodec::decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
+ImageDecodeResult ImageCodec::decodePng(std::span<const std::uint8_t> bytes,
+                                        const ImageLimits& limits) {
     ImageDecodeResult result;
     if (bytes.empty()) {
         result.error = "invalid PNG: no data";
@@ -43,7 +45,8 @@ ImageDecodeResult ImageCodec::decodePng(std::span<const std::uint8_t> bytes, con
     const std::uint32_t maxHeight = std::clamp<std::uint32_t>(limits.maxHeight, 1, kSpngMaxLimit);
     // No chunk can be longer than the input, and the chunks kept while decoding (text, colour
     // profiles, also once inflated) may not take more memory than the input itself.
-    const std::size_t chunkLimit = std::min<std::size_t>(std::max(bytes.size(), kMinChunkLimit), kSpngMaxLimit);
+    const std::size_t chunkLimit =
+        std::min<std::size_t>(std::max(bytes.size(), kMinChunkLimit), kSpngMaxLimit);
     int rc = spng_set_image_limits(ctx.get(), maxWidth, maxHeight);
     if (rc == 0) rc = spng_set_chunk_limits(ctx.get(), chunkLimit, chunkLimit);
     if (rc == 0) rc = spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
@@ -61,20 +64,22 @@ ImageDecodeResult ImageCodec::decodePng(std::span<const std::uint8_t> bytes, con
     // The header is all that has been read so far: check the size before allocating anything.
     const std::uint64_t decodedBytes = std::uint64_t{header.width} * header.height * 4u;
     if (decodedBytes > limits.maxBytes) {
-        result.error = "PNG too large: " + std::to_string(header.width) + "x" + std::to_string(header.height) +
-                       " needs " + std::to_string(decodedBytes) + " bytes, the limit is " +
-                       std::to_string(limits.maxBytes);
+        result.error = "PNG too large: " + std::to_string(header.width) + "x" +
+                       std::to_string(header.height) + " needs " + std::to_string(decodedBytes) +
+                       " bytes, the limit is " + std::to_string(limits.maxBytes);
         return result;
     }
     std::size_t size = 0;
     rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size);
     if (rc != 0 || size != decodedBytes) {
-        result.error = rc != 0 ? spngError("invalid PNG", rc) : std::string("invalid PNG: unexpected image size");
+        result.error = rc != 0 ? spngError("invalid PNG", rc)
+                               : std::string("invalid PNG: unexpected image size");
         return result;
     }
 
     result.image.pixels.resize(size);
-    rc = spng_decode_image(ctx.get(), result.image.pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    rc = spng_decode_image(ctx.get(), result.image.pixels.data(), size, SPNG_FMT_RGBA8,
+                           SPNG_DECODE_TRNS);
     if (rc != 0) {
         result.image = {};
         result.error = spngError("invalid PNG", rc);
@@ -87,13 +92,15 @@ ImageDecodeResult ImageCodec::decodePng(std::span<const std::uint8_t> bytes, con
 
 ImageEncodeResult ImageCodec::encodePng(const RgbaImage& image) {
     ImageEncodeResult result;
-    if (image.width == 0 || image.height == 0 || image.width > kSpngMaxLimit || image.height > kSpngMaxLimit) {
-        result.error = "cannot encode a PNG of " + std::to_string(image.width) + "x" + std::to_string(image.height);
+    if (image.width == 0 || image.height == 0 || image.width > kSpngMaxLimit ||
+        image.height > kSpngMaxLimit) {
+        result.error = "cannot encode a PNG of " + std::to_string(image.width) + "x" +
+                       std::to_string(image.height);
         return result;
     }
     if (std::uint64_t{image.width} * image.height * 4u != image.pixels.size()) {
-        result.error = "cannot encode a PNG: the pixels do not match " + std::to_string(image.width) + "x" +
-                       std::to_string(image.height) + " RGBA";
+        result.error = "cannot encode a PNG: the pixels do not match " +
+                       std::to_string(image.width) + "x" + std::to_string(image.height) + " RGBA";
         return result;
     }
     Context ctx(spng_ctx_new(SPNG_CTX_ENCODER));
@@ -129,7 +136,8 @@ ImageEncodeResult ImageCodec::encodePng(const RgbaImage& image) {
     return result;
 }
 
-ImageDecodeResult ImageCodec::loadPngFile(const std::filesystem::path& path, const ImageLimits& limits) {
+ImageDecodeResult ImageCodec::loadPngFile(const std::filesystem::path& path,
+                                          const ImageLimits& limits) {
     FileReadResult file = readWholeFile(path);
     if (!file.ok()) return {{}, file.error};
     ImageDecodeResult result = decodePng(file.bytes, limits);

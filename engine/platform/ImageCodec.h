@@ -41,13 +41,16 @@ struct ImageEncodeResult {
 class ImageCodec {
 public:
     /// Decodes a PNG of any colour type and depth into RGBA8, within the limits.
-    [[nodiscard]] static ImageDecodeResult decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
+    [[nodiscard]] static ImageDecodeResult decodePng(std::span<const std::uint8_t> bytes,
+                                                     const ImageLimits& limits = {});
     /// Encodes an RGBA8 image as a PNG.
     [[nodiscard]] static ImageEncodeResult encodePng(const RgbaImage& image);
 
     /// Reads and decodes a PNG file.
-    [[nodiscard]] static ImageDecodeResult loadPngFile(const std::filesystem::path& path, const ImageLimits& limits = {});
-    /// Encodes and writes a PNG file, replacing any file of that name. Returns the error, empty on success.
+    [[nodiscard]] static ImageDecodeResult loadPngFile(const std::filesystem::path& path,
+                                                       const ImageLimits& limits = {});
+    /// Encodes and writes a PNG file, replacing any file of that name. Returns the error, empty on
+    /// success.
     static std::string savePngFile(const std::filesystem::path& path, const RgbaImage& image);
 };
 

@@ -1,7 +1,5 @@
 #include "engine/platform/LinkOpener.h"
 
-#include "engine/core/Log.h"
-
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -10,6 +8,8 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+
+#include "engine/core/Log.h"
 
 extern char** environ;
 
@@ -36,7 +36,8 @@ bool LinkOpener::isAllowedLink(std::string_view url) noexcept {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7f) return false;
     }
-    static constexpr std::array<std::string_view, 3> kAllowedPrefixes = {"http://", "https://", "market://"};
+    static constexpr std::array<std::string_view, 3> kAllowedPrefixes = {"http://", "https://",
+                                                                         "market://"};
     for (std::string_view prefix : kAllowedPrefixes) {
         if (startsWithIgnoringCase(url, prefix)) return url.size() > prefix.size();
     }
@@ -45,7 +46,8 @@ bool LinkOpener::isAllowedLink(std::string_view url) noexcept {
 
 bool LinkOpener::openLink(std::string_view url) {
     if (!isAllowedLink(url)) {
-        Log::warning("Refused to open link \"{}\": only http, https and market:// links open", printable(url));
+        Log::warning("Refused to open link \"{}\": only http, https and market:// links open",
+                     printable(url));
         return false;
     }
     Log::info("Opening link {}", url);

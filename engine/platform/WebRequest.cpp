@@ -1,13 +1,13 @@
 #include "engine/platform/WebRequest.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-
 #include <curl/curl.h>
 
 #include <atomic>
 #include <mutex>
 #include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 // curl_multi_poll and curl_multi_wakeup let a cancel interrupt a transfer at once.
 #if LIBCURL_VERSION_NUM < 0x074400
@@ -88,27 +88,38 @@ void initCurlOnce() {
 }
 
 // Sets the options of one GET; false (with the reason) if libcurl refuses one that matters.
-bool configure(CURL* easy, const std::string& url, Transfer& transfer, char* errorBuffer, std::string& error) {
+bool configure(CURL* easy, const std::string& url, Transfer& transfer, char* errorBuffer,
+               std::string& error) {
     const WebRequestOptions& o = transfer.options;
     auto set = [&](CURLcode code, const char* what) {
-        if (code != CURLE_OK && error.empty()) error = std::string("cannot set ") + what + ": " + curl_easy_strerror(code);
+        if (code != CURLE_OK && error.empty())
+            error = std::string("cannot set ") + what + ": " + curl_easy_strerror(code);
     };
     set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer), "error buffer");
     set(curl_easy_setopt(easy, CURLOPT_URL, url.c_str()), "link");
     // Only web links, also when a server redirects elsewhere (file:, ftp:, ...).
 #if LIBCURL_VERSION_NUM >= 0x075500
     set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols), "protocols");
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols), "redirect protocols");
+    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols),
+        "redirect protocols");
 #else
-    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS, long{CURLPROTO_HTTP | CURLPROTO_HTTPS}), "protocols");
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, long{CURLPROTO_HTTP | CURLPROTO_HTTPS}), "redirect protocols");
+    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS, long{CURLPROTO_HTTP | CURLPROTO_HTTPS}),
+        "protocols");
+    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, long{CURLPROTO_HTTP | CURLPROTO_HTTPS}),
+        "redirect protocols");
 #endif
     set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L), "redirects");
-    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects)), "redirect limit");
-    set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count())), "connect time-out");
-    set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count())), "time-out");
-    // A declared length over the cap is refused before the body arrives; writeBody catches the rest.
-    set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes)), "size limit");
+    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects)),
+        "redirect limit");
+    set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(o.connectTimeout.count())),
+        "connect time-out");
+    set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count())),
+        "time-out");
+    // A declared length over the cap is refused before the body arrives; writeBody catches the
+    // rest.
+    set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes)),
+        "size limit");
     set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody), "body writer");
     set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer), "body writer");
     set(curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L), "progress");
@@ -132,7 +143,8 @@ void runTransfer(const std::string& url, const WebRequestOptions& options, CURLM
     Transfer transfer{options, cancelRequested, response.body};
     std::string error;
     CURLcode result = CURLE_FAILED_INIT;
-    if (configure(easy, url, transfer, errorBuffer, error) && curl_multi_add_handle(multi, easy) == CURLM_OK) {
+    if (configure(easy, url, transfer, errorBuffer, error) &&
+        curl_multi_add_handle(multi, easy) == CURLM_OK) {
         int running = 1;
         CURLMcode mc = CURLM_OK;
         while (!cancelRequested.load()) {
@@ -159,25 +171,30 @@ void runTransfer(const std::string& url, const WebRequestOptions& options, CURLM
     } else if (!error.empty()) {
         response.error = error;
     } else if (result != CURLE_OK) {
-        response.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
+        response.error =
+            errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
     }
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     response.status = status;
-    if (const char* type = nullptr; curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) {
+    if (const char* type = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) {
         response.contentType = type;
     }
-    if (const char* last = nullptr; curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &last) == CURLE_OK && last) {
+    if (const char* last = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &last) == CURLE_OK && last) {
         response.finalUrl = last;
     }
-    if (response.error.empty() && (status < 200 || status > 299)) response.error = "HTTP " + std::to_string(status);
+    if (response.error.empty() && (status < 200 || status > 299))
+        response.error = "HTTP " + std::to_string(status);
     if (transfer.tooLarge || response.error == "cancelled") response.body.clear();
     curl_easy_cleanup(easy);
 }
 
 }  // namespace
 
-WebRequest WebRequest::get(Runtime& runtime, std::string url, WebRequestOptions options, Callback onComplete) {
+WebRequest WebRequest::get(Runtime& runtime, std::string url, WebRequestOptions options,
+                           Callback onComplete) {
     return get(runtime.sharedMainThreadQueue(), std::move(url), options, std::move(onComplete));
 }
 
@@ -202,14 +219,16 @@ WebRequest WebRequest::get(MainThreadQueuePtr queue, std::string url, WebRequest
         return std::move(request);
     };
     if (!state->queue) return failLater("no main-thread queue");
-    if (!isWebLink(state->url)) return failLater("refused link: only http and https can be fetched");
+    if (!isWebLink(state->url))
+        return failLater("refused link: only http and https can be fetched");
 
     initCurlOnce();
     state->multi = curl_multi_init();
     if (!state->multi) return failLater("cannot start a web request");
     try {
         request.worker_ = std::thread([state] {
-            runTransfer(state->url, state->options, state->multi, state->cancelRequested, state->response);
+            runTransfer(state->url, state->options, state->multi, state->cancelRequested,
+                        state->response);
             if (!state->cancelRequested.load()) state->queue->post([state] { deliver(state); });
         });
     } catch (const std::system_error& e) {
@@ -233,9 +252,13 @@ WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
     return *this;
 }
 
-WebRequest::~WebRequest() { cancel(); }
+WebRequest::~WebRequest() {
+    cancel();
+}
 
-bool WebRequest::done() const noexcept { return state_ && state_->done; }
+bool WebRequest::done() const noexcept {
+    return state_ && state_->done;
+}
 
 const WebResponse& WebRequest::response() const noexcept {
     static const WebResponse kEmpty;
@@ -278,7 +301,9 @@ void WebRequest::deliver(const std::shared_ptr<State>& state) {
     for (const RoutineWaker& w : waiters) w.wake();
 }
 
-bool WebRequest::Awaiter::await_ready() const noexcept { return !state_ || state_->done; }
+bool WebRequest::Awaiter::await_ready() const noexcept {
+    return !state_ || state_->done;
+}
 
 bool WebRequest::Awaiter::await_suspend(std::coroutine_handle<> routine) {
     RoutineWaker waker = suspendCurrentRoutine(routine);

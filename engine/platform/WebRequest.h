@@ -16,9 +16,6 @@
 // closed queue drops the result). Requests are made, awaited, read and cancelled on the main
 // thread; only the transfer runs on the worker.
 
-#include "engine/core/MainThreadQueue.h"
-#include "engine/core/Routine.h"
-
 #include <chrono>
 #include <coroutine>
 #include <cstddef>
@@ -28,6 +25,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Routine.h"
 
 namespace dw {
 
@@ -57,10 +57,10 @@ public:
     using Callback = std::function<void(const WebResponse&)>;
 
     /// Starts a GET whose result comes back through the runtime's main-thread queue.
-    [[nodiscard]] static WebRequest get(Runtime& runtime, std::string url, WebRequestOptions options = {},
-                                        Callback onComplete = {});
-    [[nodiscard]] static WebRequest get(MainThreadQueuePtr queue, std::string url, WebRequestOptions options = {},
-                                        Callback onComplete = {});
+    [[nodiscard]] static WebRequest get(Runtime& runtime, std::string url,
+                                        WebRequestOptions options = {}, Callback onComplete = {});
+    [[nodiscard]] static WebRequest get(MainThreadQueuePtr queue, std::string url,
+                                        WebRequestOptions options = {}, Callback onComplete = {});
 
     WebRequest() noexcept;
     WebRequest(WebRequest&& other) noexcept;
@@ -80,7 +80,8 @@ public:
     /// waiting on the request resumes at the next frame with the error "cancelled".
     void cancel();
 
-    /// `co_await request.wait()` (or `co_await request`) inside a routine: resumes with the response.
+    /// `co_await request.wait()` (or `co_await request`) inside a routine: resumes with the
+    /// response.
     class Awaiter {
     public:
         [[nodiscard]] bool await_ready() const noexcept;
@@ -105,7 +106,8 @@ private:
 
 /// `co_await webGet(runtime, url)` inside a routine: starts a GET and resumes with its response.
 /// Stopping the routine (or destroying its object) cancels the transfer.
-[[nodiscard]] inline WebRequest webGet(Runtime& runtime, std::string url, WebRequestOptions options = {}) {
+[[nodiscard]] inline WebRequest webGet(Runtime& runtime, std::string url,
+                                       WebRequestOptions options = {}) {
     return WebRequest::get(runtime, std::move(url), options);
 }
 

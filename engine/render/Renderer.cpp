@@ -112,7 +112,8 @@ void Renderer::collect(FrameDrawData& out) {
 
     // Passes are reused from frame to frame so their vectors keep their capacity.
     out.passes.resize(cameras_.size());
-    for (std::size_t i = 0; i < cameras_.size(); ++i) collectPass(*cameras_[i], out.passes[i], light);
+    for (std::size_t i = 0; i < cameras_.size(); ++i)
+        collectPass(*cameras_[i], out.passes[i], light);
 }
 
 void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightData& light) {

@@ -1,10 +1,10 @@
 #include "engine/settings/Settings.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/settings/SettingsFile.h"
-
-#include <algorithm>
 
 namespace dw {
 namespace {
@@ -16,8 +16,10 @@ constexpr int kCommitOrder = 1000;
 
 Settings::Settings(Runtime& runtime) : Settings(runtime, nullptr) {}
 
-Settings::Settings(Runtime& runtime, std::unique_ptr<SettingsFile> file) : runtime_(runtime), file_(std::move(file)) {
-    endOfFrameHandler_ = runtime_.addPhaseHandler(Phase::EndOfFrame, kCommitOrder, [this] { commit(); });
+Settings::Settings(Runtime& runtime, std::unique_ptr<SettingsFile> file)
+    : runtime_(runtime), file_(std::move(file)) {
+    endOfFrameHandler_ =
+        runtime_.addPhaseHandler(Phase::EndOfFrame, kCommitOrder, [this] { commit(); });
     quitHandler_ = runtime_.addPhaseHandler(Phase::Quit, kCommitOrder, [this] { commit(); });
 }
 
@@ -34,8 +36,8 @@ std::unique_ptr<Settings> Settings::openFile(Runtime& runtime, const std::filesy
 Settings::~Settings() {
     commit();
     if (file_ && hasPendingChanges()) {
-        Log::error("Stored settings: {} change(s) could not be written to {} and are lost", changed_.size(),
-                   file_->path().string());
+        Log::error("Stored settings: {} change(s) could not be written to {} and are lost",
+                   changed_.size(), file_->path().string());
     }
     runtime_.removePhaseHandler(endOfFrameHandler_);
     runtime_.removePhaseHandler(quitHandler_);
@@ -65,7 +67,9 @@ std::string Settings::getString(std::string_view key, std::string_view defaultVa
     return value ? *value : std::string(defaultValue);
 }
 
-bool Settings::hasKey(std::string_view key) const { return findPresent(key) != nullptr; }
+bool Settings::hasKey(std::string_view key) const {
+    return findPresent(key) != nullptr;
+}
 
 std::vector<Settings::Entry> Settings::all() const {
     std::vector<Entry> entries;
@@ -73,7 +77,8 @@ std::vector<Settings::Entry> Settings::all() const {
     for (const auto& [key, slot] : slots_) {
         if (slot.present) entries.push_back({key, slot.value});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.key < b.key; });
     return entries;
 }
 
@@ -81,7 +86,8 @@ std::vector<Settings::Entry> Settings::all() const {
 
 Settings::SlotEntry& Settings::entryFor(std::string_view key) {
     auto it = slots_.find(key);
-    if (it == slots_.end()) it = slots_.emplace(std::string(key), Slot{Value{0}, false, false}).first;
+    if (it == slots_.end())
+        it = slots_.emplace(std::string(key), Slot{Value{0}, false, false}).first;
     return *it;
 }
 
@@ -155,16 +161,21 @@ bool Settings::openStore() {
     fileOpen_ = report.access == SettingsFile::Access::Writable;
     if (!report.movedAsideTo.empty()) {
         if (fileOpen_) {
-            Log::warning("Stored settings file {} was unreadable ({}); moved it aside to {} and started a fresh store",
-                         where, report.damage, report.movedAsideTo.string());
+            Log::warning(
+                "Stored settings file {} was unreadable ({}); moved it aside to {} and started a "
+                "fresh store",
+                where, report.damage, report.movedAsideTo.string());
         } else {
-            Log::warning("Stored settings file {} was unreadable ({}); moved it aside to {}, but a fresh store cannot "
-                         "be written ({}); keeping the settings in memory and retrying",
-                         where, report.damage, report.movedAsideTo.string(), report.problem);
+            Log::warning(
+                "Stored settings file {} was unreadable ({}); moved it aside to {}, but a fresh "
+                "store cannot "
+                "be written ({}); keeping the settings in memory and retrying",
+                where, report.damage, report.movedAsideTo.string(), report.problem);
             failureReported_ = true;
         }
     } else if (!fileOpen_) {
-        reportWriteFailure(report.damage.empty() ? report.problem : report.damage + "; " + report.problem);
+        reportWriteFailure(report.damage.empty() ? report.problem
+                                                 : report.damage + "; " + report.problem);
     }
     takeRows(std::move(report.rows));
     return fileOpen_;
@@ -178,16 +189,18 @@ void Settings::takeRows(std::vector<Entry>&& rows) {
     }
     if (wipePending_) return;  // whatever the file holds is about to be erased
     // Keys only the file knows (it could not be read before) join the cache as they are.
-    for (Entry& row : rows) slots_.try_emplace(std::move(row.key), Slot{std::move(row.value), true, false});
+    for (Entry& row : rows)
+        slots_.try_emplace(std::move(row.key), Slot{std::move(row.value), true, false});
 }
 
 bool Settings::writeChanges() {
     if (!file_->beginWrite(wipePending_)) return false;
     for (const SlotEntry* entry : changed_) {
         const auto& [key, slot] = *entry;
-        bool written = !slot.present                          ? file_->erase(key)
-                       : std::holds_alternative<int>(slot.value) ? file_->writeInt(key, std::get<int>(slot.value))
-                                                               : file_->writeString(key, std::get<std::string>(slot.value));
+        bool written = !slot.present ? file_->erase(key)
+                       : std::holds_alternative<int>(slot.value)
+                           ? file_->writeInt(key, std::get<int>(slot.value))
+                           : file_->writeString(key, std::get<std::string>(slot.value));
         if (!written) return false;
     }
     return file_->endWrite();
@@ -208,8 +221,9 @@ void Settings::settleChanges() {
 void Settings::reportWriteFailure(std::string_view why) {
     if (failureReported_) return;
     failureReported_ = true;
-    Log::warning("Stored settings cannot be written to {} ({}); keeping them in memory and retrying",
-                 file_->path().string(), why);
+    Log::warning(
+        "Stored settings cannot be written to {} ({}); keeping them in memory and retrying",
+        file_->path().string(), why);
 }
 
 }  // namespace dw

@@ -14,9 +14,6 @@
 //
 // Main thread only.
 
-#include "engine/core/Service.h"
-#include "engine/settings/SettingValue.h"
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,6 +22,9 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Service.h"
+#include "engine/settings/SettingValue.h"
 
 namespace dw {
 
@@ -55,7 +55,8 @@ public:
     /// The int stored under `key`; `defaultValue` if the key is missing or holds a string.
     [[nodiscard]] int getInt(std::string_view key, int defaultValue = 0) const;
     /// The string stored under `key`; `defaultValue` if the key is missing or holds an int.
-    [[nodiscard]] std::string getString(std::string_view key, std::string_view defaultValue = "") const;
+    [[nodiscard]] std::string getString(std::string_view key,
+                                        std::string_view defaultValue = "") const;
     [[nodiscard]] bool hasKey(std::string_view key) const;
     /// Every stored key with its value, sorted by key.
     [[nodiscard]] std::vector<Entry> all() const;
@@ -76,7 +77,9 @@ public:
     /// The settings file; empty for a store in memory.
     [[nodiscard]] const std::filesystem::path& file() const noexcept;
     /// Changes not yet on disk (or, in memory, not yet committed).
-    [[nodiscard]] bool hasPendingChanges() const noexcept { return !changed_.empty() || wipePending_; }
+    [[nodiscard]] bool hasPendingChanges() const noexcept {
+        return !changed_.empty() || wipePending_;
+    }
     /// False while the file refuses writes (the values wait in memory); true in memory.
     [[nodiscard]] bool isWritable() const noexcept { return !file_ || fileOpen_; }
 
@@ -88,7 +91,9 @@ private:
     };
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
     };
     using SlotMap = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
     using SlotEntry = SlotMap::value_type;

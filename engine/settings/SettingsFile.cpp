@@ -1,7 +1,5 @@
 #include "engine/settings/SettingsFile.h"
 
-#include "engine/settings/WalCheckpointer.h"
-
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -12,6 +10,8 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+
+#include "engine/settings/WalCheckpointer.h"
 
 namespace dw {
 namespace {
@@ -29,8 +29,10 @@ bool isDamage(int rc) {
     switch (rc & 0xff) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
-        case SQLITE_FORMAT: return true;
-        default: return false;
+        case SQLITE_FORMAT:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -38,8 +40,8 @@ bool isDamage(int rc) {
 std::string fileUri(const std::filesystem::path& path, std::string_view parameters) {
     std::string uri = "file:";
     for (unsigned char c : path.string()) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
-                     c == '-' || c == '_' || c == '.' || c == '~';
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
         if (plain) {
             uri += static_cast<char>(c);
         } else {
@@ -61,11 +63,14 @@ std::string utcStamp() {
 }
 
 // The text of a bound parameter may not be a null pointer: SQLite would bind NULL.
-const char* textOf(std::string_view s) { return s.data() ? s.data() : ""; }
+const char* textOf(std::string_view s) {
+    return s.data() ? s.data() : "";
+}
 
 sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK) {
         sqlite3_finalize(statement);
         return nullptr;
     }
@@ -76,7 +81,9 @@ sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
 
 SettingsFile::SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
 
-SettingsFile::~SettingsFile() { close(); }
+SettingsFile::~SettingsFile() {
+    close();
+}
 
 void SettingsFile::close() noexcept {
     checkpointer_.reset();  // before the connection: the last one to close checkpoints itself
@@ -115,7 +122,8 @@ SettingsFile::OpenReport SettingsFile::open() {
         // folder, a read-only disk, a directory in the way) is left alone and retried later.
         std::error_code ec;
         bool unreadableFile = failure == Failure::Inaccessible &&
-                              std::filesystem::is_regular_file(path_, ec) && ::access(path_.c_str(), R_OK) != 0;
+                              std::filesystem::is_regular_file(path_, ec) &&
+                              ::access(path_.c_str(), R_OK) != 0;
         if (failure != Failure::Damaged && !unreadableFile) {
             report.problem = std::move(writeProblem);
             return report;
@@ -139,8 +147,9 @@ SettingsFile::OpenReport SettingsFile::open() {
 
 SettingsFile::Failure SettingsFile::openWritable(std::vector<SettingEntry>& rows) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return fail(db, rc, "cannot open");
     db_ = db;
     sqlite3_extended_result_codes(db, 1);
@@ -152,11 +161,14 @@ SettingsFile::Failure SettingsFile::openWritable(std::vector<SettingEntry>& rows
     // WAL: a commit appends to the log without syncing, and a killed process never leaves a
     // half-written transaction behind. The first statement is also where a file that is not a
     // database shows itself.
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                      nullptr);
     if (rc != SQLITE_OK) return fail(db, rc, "cannot set the journal");
     if (Failure f = check(db); f != Failure::None) return f;
-    rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
-                      nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(
+        db,
+        "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+        nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(db, rc, "cannot make the table");
     if (Failure f = readRows(db, rows); f != Failure::None) return f;
     if (Failure f = prepareWrites(); f != Failure::None) return f;
@@ -196,7 +208,9 @@ SettingsFile::Failure SettingsFile::openReadOnly(std::vector<SettingEntry>& rows
         rows.clear();
         sqlite3* db = nullptr;
         std::string uri = fileUri(path_, parameters);
-        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        int rc =
+            sqlite3_open_v2(uri.c_str(), &db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db, 1);
             failure = check(db);
@@ -217,12 +231,16 @@ SettingsFile::Failure SettingsFile::check(sqlite3* db) {
     if (rc != SQLITE_OK) return fail(db, rc, "cannot check");
     rc = sqlite3_step(statement);
     std::string verdict;
-    if (rc == SQLITE_ROW) verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    if (rc == SQLITE_ROW)
+        verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     sqlite3_finalize(statement);
     if (rc != SQLITE_ROW) return fail(db, rc, "cannot check");
     if (verdict != "ok") {
         error_ = fmt::format("damaged: {}", verdict);
-        if (db == db_) close(); else sqlite3_close(db);
+        if (db == db_)
+            close();
+        else
+            sqlite3_close(db);
         return Failure::Damaged;
     }
     return Failure::None;
@@ -230,8 +248,9 @@ SettingsFile::Failure SettingsFile::check(sqlite3* db) {
 
 SettingsFile::Failure SettingsFile::readRows(sqlite3* db, std::vector<SettingEntry>& rows) {
     sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'settings'", -1,
-                                &statement, nullptr);
+    int rc = sqlite3_prepare_v2(
+        db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'settings'", -1,
+        &statement, nullptr);
     if (rc != SQLITE_OK) return fail(db, rc, "cannot read the schema");
     rc = sqlite3_step(statement);
     sqlite3_finalize(statement);
@@ -251,17 +270,20 @@ SettingsFile::Failure SettingsFile::readRows(sqlite3* db, std::vector<SettingEnt
         switch (sqlite3_column_type(statement, 1)) {
             case SQLITE_INTEGER: {
                 sqlite3_int64 v = sqlite3_column_int64(statement, 1);
-                v = std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+                v = std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max());
                 rows.push_back({std::move(keyText), static_cast<int>(v)});
                 break;
             }
             case SQLITE_TEXT: {
                 const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-                std::string value(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)));
+                std::string value(text,
+                                  static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)));
                 rows.push_back({std::move(keyText), std::move(value)});
                 break;
             }
-            default: break;  // not an int or a string: not one of ours, left untouched
+            default:
+                break;  // not an int or a string: not one of ours, left untouched
         }
     }
     sqlite3_finalize(statement);
@@ -299,7 +321,8 @@ bool SettingsFile::moveAside(std::filesystem::path& movedTo) {
     std::string base = path_.string() + ".corrupt-" + utcStamp();
     std::string target = base;
     std::error_code ec;
-    for (int n = 1; std::filesystem::exists(target, ec); ++n) target = fmt::format("{}-{}", base, n);
+    for (int n = 1; std::filesystem::exists(target, ec); ++n)
+        target = fmt::format("{}-{}", base, n);
     std::filesystem::rename(path_, target, ec);
     if (ec) {
         error_ = fmt::format("could not move it aside: {}", ec.message());
@@ -366,6 +389,8 @@ bool SettingsFile::erase(std::string_view key) {
     return runStep(erase_, "cannot delete");
 }
 
-bool SettingsFile::endWrite() { return runStep(commit_, "cannot commit"); }
+bool SettingsFile::endWrite() {
+    return runStep(commit_, "cannot commit");
+}
 
 }  // namespace dw

@@ -6,13 +6,13 @@
 // The table is `settings(key TEXT PRIMARY KEY, value)` with no column affinity, so an int is
 // stored as INTEGER and a string as TEXT and each reads back as what it was.
 
-#include "engine/settings/SettingValue.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/settings/SettingValue.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

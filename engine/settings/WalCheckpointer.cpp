@@ -49,8 +49,10 @@ void WalCheckpointer::checkpoint() {
         // The main connection made the file; this one never creates it.
         // A first read makes the new connection see the file's log; until then a checkpoint
         // would find nothing to do.
-        if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
-            sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK ||
+            sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) !=
+                SQLITE_OK) {
             sqlite3_close(db_);
             db_ = nullptr;
             return;
@@ -58,7 +60,8 @@ void WalCheckpointer::checkpoint() {
     }
     // Passive: copies what it can without waiting for, or blocking, the main thread's writes.
     // A failure (a full disk, say) leaves the log as it is; the next request tries again.
-    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK &&
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
+            SQLITE_OK &&
         sqlite3_errcode(db_) != SQLITE_BUSY) {
         sqlite3_close(db_);
         db_ = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include <string>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Sprite.h"
@@ -7,15 +9,15 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 
-#include <string>
-
 namespace dw {
 namespace {
 
 // "onClick": [{"target": "/Canvas/gameplay", "message": "textures", "arg": 2}, ...]
 void readSceneCalls(Button& b, const Json& v, LoadContext& ctx) {
     if (!v.is_array()) {
-        return ctx.error("expected an array of calls such as {\"target\": \"/Canvas/menu\", \"message\": \"Buy\"}");
+        return ctx.error(
+            "expected an array of calls such as {\"target\": \"/Canvas/menu\", \"message\": "
+            "\"Buy\"}");
     }
     auto& calls = b.onClick.sceneCalls;
     calls.clear();
@@ -31,17 +33,26 @@ void readSceneCalls(Button& b, const Json& v, LoadContext& ctx) {
         for (const auto& [key, value] : e.items()) {
             LoadPathScope member(ctx, key);
             if (key == "target") {
-                if (!value.is_string()) ctx.error("expected an object path such as \"/Canvas/menu\"");
-                else FieldCodec<Ref<SceneObject>>::read(call.target, value, ctx);
+                if (!value.is_string())
+                    ctx.error("expected an object path such as \"/Canvas/menu\"");
+                else
+                    FieldCodec<Ref<SceneObject>>::read(call.target, value, ctx);
             } else if (key == "message") {
-                if (!value.is_string() || value.get<std::string>().empty()) ctx.error("expected an operation name");
-                else call.message = value.get<std::string>();
+                if (!value.is_string() || value.get<std::string>().empty())
+                    ctx.error("expected an operation name");
+                else
+                    call.message = value.get<std::string>();
             } else if (key == "arg") {
-                if (value.is_boolean()) call.arg = value.get<bool>();
-                else if (value.is_number_integer()) call.arg = value.get<int>();
-                else if (value.is_number()) call.arg = value.get<float>();
-                else if (value.is_string()) call.arg = value.get<std::string>();
-                else if (!value.is_null()) ctx.error("expected a number, true or false, or a string");
+                if (value.is_boolean())
+                    call.arg = value.get<bool>();
+                else if (value.is_number_integer())
+                    call.arg = value.get<int>();
+                else if (value.is_number())
+                    call.arg = value.get<float>();
+                else if (value.is_string())
+                    call.arg = value.get<std::string>();
+                else if (!value.is_null())
+                    ctx.error("expected a number, true or false, or a string");
             } else {
                 ctx.error("unknown member (a call has \"target\", \"message\" and \"arg\")");
             }

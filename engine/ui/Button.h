@@ -7,13 +7,13 @@
 // Its look follows its state on its target graphic (the graphic on its own object unless
 // set): colour tints (normal, pressed, not interactable) or swapped sprites.
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/ClickEvent.h"
-
-#include <cstdint>
-#include <memory>
 
 namespace dw {
 
@@ -35,7 +35,9 @@ public:
     ClickEvent onClick;
 
     /// Enabled, on an active object, and interactable.
-    [[nodiscard]] bool isInteractable() const noexcept { return interactable && isActiveAndEnabled(); }
+    [[nodiscard]] bool isInteractable() const noexcept {
+        return interactable && isActiveAndEnabled();
+    }
     /// A finger is down on it.
     [[nodiscard]] bool isPressed() const;
     /// Clicks it as a finger would (nothing when it is not interactable).

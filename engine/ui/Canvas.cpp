@@ -1,12 +1,12 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace dw {
 
@@ -23,8 +23,8 @@ DW_COMPONENT(Canvas) {
 
 float Canvas::scaleFactor(Vec2 screen) const noexcept {
     Vec2 ref = referenceResolution;
-    bool usable = std::isfinite(ref.x) && std::isfinite(ref.y) && ref.x > 0.0f && ref.y > 0.0f && screen.x > 0.0f &&
-                  screen.y > 0.0f;
+    bool usable = std::isfinite(ref.x) && std::isfinite(ref.y) && ref.x > 0.0f && ref.y > 0.0f &&
+                  screen.x > 0.0f && screen.y > 0.0f;
     if (!usable) return 1.0f;
     float byWidth = screen.x / ref.x;
     float byHeight = screen.y / ref.y;
@@ -33,8 +33,10 @@ float Canvas::scaleFactor(Vec2 screen) const noexcept {
             float match = std::isfinite(matchWidthOrHeight) ? clamp01(matchWidthOrHeight) : 0.0f;
             return std::exp2(lerp(std::log2(byWidth), std::log2(byHeight), match));
         }
-        case ScaleMode::Expand: return std::min(byWidth, byHeight);
-        case ScaleMode::ConstantPixelSize: return 1.0f;
+        case ScaleMode::Expand:
+            return std::min(byWidth, byHeight);
+        case ScaleMode::ConstantPixelSize:
+            return 1.0f;
     }
     return 1.0f;
 }
@@ -46,8 +48,12 @@ void Canvas::awake() {
     runtime().service<EventSystem>();
 }
 
-void Canvas::onEnable() { runtime().service<UiSystem>().addCanvas(*this); }
+void Canvas::onEnable() {
+    runtime().service<UiSystem>().addCanvas(*this);
+}
 
-void Canvas::onDisable() { runtime().service<UiSystem>().removeCanvas(*this); }
+void Canvas::onDisable() {
+    runtime().service<UiSystem>().removeCanvas(*this);
+}
 
 }  // namespace dw

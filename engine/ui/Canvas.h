@@ -8,10 +8,10 @@
 // Canvases draw in order of sortOrder (ties in the order they were made); a higher one draws
 // over a lower one and is hit first by fingers. A canvas inside another counts as part of it.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-
-#include <cstdint>
 
 namespace dw {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/ClickEvent.h"
 
-#include "engine/core/Log.h"
-
 #include <algorithm>
+
+#include "engine/core/Log.h"
 
 namespace dw {
 
@@ -17,7 +17,9 @@ bool ClickEvent::removeListener(int id) {
     return std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; }) > 0;
 }
 
-void ClickEvent::removeAllListeners() { listeners_.clear(); }
+void ClickEvent::removeAllListeners() {
+    listeners_.clear();
+}
 
 void ClickEvent::invoke() {
     // Copies: a call may change the lists (or destroy the button at the end of the frame).

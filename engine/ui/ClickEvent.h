@@ -3,13 +3,13 @@
 // file binds calls by name ({"target": "/Canvas/gameplay", "message": "CompleteMission"}),
 // which removeAllListeners leaves in place, as they belong to the scene.
 
-#include "engine/core/Messages.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Messages.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace dw {
 

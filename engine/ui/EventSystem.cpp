@@ -1,12 +1,12 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
+
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerControl.h"
 #include "engine/ui/UiSystem.h"
-
-#include <algorithm>
 
 namespace dw {
 namespace {
@@ -32,9 +32,15 @@ EventSystem::~EventSystem() {
 
 // --- Feeding -------------------------------------------------------------------------------
 
-void EventSystem::fingerDown(std::int64_t id, Vec2 position) { queue_.push_back({RawKind::Down, id, position}); }
-void EventSystem::fingerMove(std::int64_t id, Vec2 position) { queue_.push_back({RawKind::Move, id, position}); }
-void EventSystem::fingerUp(std::int64_t id, Vec2 position) { queue_.push_back({RawKind::Up, id, position}); }
+void EventSystem::fingerDown(std::int64_t id, Vec2 position) {
+    queue_.push_back({RawKind::Down, id, position});
+}
+void EventSystem::fingerMove(std::int64_t id, Vec2 position) {
+    queue_.push_back({RawKind::Move, id, position});
+}
+void EventSystem::fingerUp(std::int64_t id, Vec2 position) {
+    queue_.push_back({RawKind::Up, id, position});
+}
 
 void EventSystem::releaseAllFingers() {
     for (const Finger& f : fingers_) queue_.push_back({RawKind::Up, f.id, f.position});
@@ -70,7 +76,8 @@ EventSystem::Receiver EventSystem::resolve(const UiLayout& layout, int hit) {
     const auto& elements = layout.elements();
     for (int i = hit; i >= 0; i = elements[static_cast<std::size_t>(i)].parent) {
         SceneObject* o = elements[static_cast<std::size_t>(i)].object;
-        if (auto* control = o->getComponent<PointerControl>(); control && control->isActiveAndEnabled()) {
+        if (auto* control = o->getComponent<PointerControl>();
+            control && control->isActiveAndEnabled()) {
             return {o, control, hasHookComponent(*o), false};
         }
         if (auto* button = o->getComponent<Button>(); button && button->isActiveAndEnabled()) {
@@ -94,9 +101,15 @@ void EventSystem::route() {
         routing_.swap(queue_);
         for (const RawEvent& e : routing_) {
             switch (e.kind) {
-                case RawKind::Down: routeDown(layout, e.id, e.position); break;
-                case RawKind::Move: routeMove(e.id, e.position); break;
-                case RawKind::Up: routeUp(layout, e.id, e.position); break;
+                case RawKind::Down:
+                    routeDown(layout, e.id, e.position);
+                    break;
+                case RawKind::Move:
+                    routeMove(e.id, e.position);
+                    break;
+                case RawKind::Up:
+                    routeUp(layout, e.id, e.position);
+                    break;
             }
         }
         routing_.clear();
@@ -147,7 +160,8 @@ void EventSystem::routeMove(std::int64_t id, Vec2 position) {
 }
 
 void EventSystem::routeUp(const UiLayout& layout, std::int64_t id, Vec2 position) {
-    auto it = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
+    auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                           [id](const Finger& f) { return f.id == id; });
     if (it == fingers_.end()) return;
     Finger f = *it;
     fingers_.erase(it);
@@ -165,7 +179,8 @@ void EventSystem::routeUp(const UiLayout& layout, std::int64_t id, Vec2 position
     deliveries_.push_back({DeliveryKind::Up, f.pressed, event});
     // A click needs the finger to come up over the same object it went down on.
     Receiver r = resolve(layout, layout.raycast(position));
-    if (r.object == f.pressed.get() && !r.blocked) deliveries_.push_back({DeliveryKind::Click, f.pressed, event});
+    if (r.object == f.pressed.get() && !r.blocked)
+        deliveries_.push_back({DeliveryKind::Click, f.pressed, event});
 }
 
 // --- Delivery ------------------------------------------------------------------------------
@@ -190,8 +205,10 @@ void EventSystem::deliver() {
         for (std::size_t i = 0; i < components.size(); ++i) {
             Component* c = components[i].get();
             if (!c->handlesPointer() || !c->isActiveAndEnabled()) continue;
-            if (d.kind == DeliveryKind::Down) c->onPointerDown(d.event);
-            else c->onPointerUp(d.event);
+            if (d.kind == DeliveryKind::Down)
+                c->onPointerDown(d.event);
+            else
+                c->onPointerUp(d.event);
             if (!target->activeInHierarchy()) break;  // a hook hid its own object
         }
     }
@@ -230,8 +247,10 @@ UiActionResult EventSystem::reach(SceneObject& object, Vec2& centre) {
     if (!object.activeInHierarchy()) return fail("hidden");
     const UiLayout& layout = ui_.refreshLayout();
     int index = layout.indexOf(object);
-    if (index < 0) return fail(object.getComponentInParent<Canvas>() ? "hidden" : "not a UI element");
-    if (const Button* b = object.getComponent<Button>(); b && b->isActiveAndEnabled() && !b->interactable) {
+    if (index < 0)
+        return fail(object.getComponentInParent<Canvas>() ? "hidden" : "not a UI element");
+    if (const Button* b = object.getComponent<Button>();
+        b && b->isActiveAndEnabled() && !b->interactable) {
         return fail("not interactable");
     }
     const UiElement& element = layout.elements()[static_cast<std::size_t>(index)];
@@ -250,7 +269,9 @@ UiActionResult EventSystem::reach(SceneObject& object, Vec2& centre) {
         if (i == index) onPath = true;
         if (onPath || layout.elements()[static_cast<std::size_t>(i)].object == r.object) break;
     }
-    if (!onPath) return fail("covered by " + layout.elements()[static_cast<std::size_t>(hit)].object->path());
+    if (!onPath)
+        return fail("covered by " +
+                    layout.elements()[static_cast<std::size_t>(hit)].object->path());
     if (!r.object) return fail("takes no pointer events");
     if (r.blocked) return fail("not interactable");
     return {true, {}};
@@ -286,13 +307,15 @@ UiActionResult EventSystem::pointerUpObject(SceneObject& object) {
     fingerUp(finger.id, finger.position);
     if (object.isDestroying()) return {false, "missing"};
     if (!object.activeInHierarchy()) return {false, "hidden"};
-    if (const Button* b = object.getComponent<Button>(); b && b->isActiveAndEnabled() && !b->interactable) {
+    if (const Button* b = object.getComponent<Button>();
+        b && b->isActiveAndEnabled() && !b->interactable) {
         return {false, "not interactable"};
     }
     return {true, {}};
 }
 
-UiActionResult EventSystem::byName(std::string_view name, UiActionResult (EventSystem::*action)(SceneObject&)) {
+UiActionResult EventSystem::byName(std::string_view name,
+                                   UiActionResult (EventSystem::*action)(SceneObject&)) {
     std::string why;
     SceneObject* object = findUiObject(name, &why);
     if (!object) return {false, why};
@@ -300,11 +323,13 @@ UiActionResult EventSystem::byName(std::string_view name, UiActionResult (EventS
 }
 
 UiActionResult EventSystem::clickObject(std::string_view name) {
-    return byName(name, static_cast<UiActionResult (EventSystem::*)(SceneObject&)>(&EventSystem::clickObject));
+    return byName(name, static_cast<UiActionResult (EventSystem::*)(SceneObject&)>(
+                            &EventSystem::clickObject));
 }
 
 UiActionResult EventSystem::pointerDownObject(std::string_view name) {
-    return byName(name, static_cast<UiActionResult (EventSystem::*)(SceneObject&)>(&EventSystem::pointerDownObject));
+    return byName(name, static_cast<UiActionResult (EventSystem::*)(SceneObject&)>(
+                            &EventSystem::pointerDownObject));
 }
 
 UiActionResult EventSystem::pointerUpObject(std::string_view name) {
@@ -312,7 +337,8 @@ UiActionResult EventSystem::pointerUpObject(std::string_view name) {
     for (const ScriptFinger& f : scriptFingers_) {
         if (SceneObject* o = f.object.get(); o && o->name() == name) return pointerUpObject(*o);
     }
-    return byName(name, static_cast<UiActionResult (EventSystem::*)(SceneObject&)>(&EventSystem::pointerUpObject));
+    return byName(name, static_cast<UiActionResult (EventSystem::*)(SceneObject&)>(
+                            &EventSystem::pointerUpObject));
 }
 
 }  // namespace dw

@@ -16,16 +16,16 @@
 // The automation drives the same road with a finger at the element's centre, and says why
 // nothing happened when it cannot: the object is missing, hidden, not interactable, covered.
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Service.h"
 #include "engine/ui/PointerEvent.h"
-
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace dw {
 
@@ -72,7 +72,8 @@ public:
     UiActionResult pointerDownObject(std::string_view name);
     UiActionResult pointerUpObject(std::string_view name);
     /// The first active object of the name on a canvas; null (with the reason) when none.
-    [[nodiscard]] SceneObject* findUiObject(std::string_view name, std::string* whyNot = nullptr) const;
+    [[nodiscard]] SceneObject* findUiObject(std::string_view name,
+                                            std::string* whyNot = nullptr) const;
 
     // --- Queries --------------------------------------------------------------------------
     /// The object a finger at the point would reach now (null: nothing, or a non-interactable
@@ -131,7 +132,8 @@ private:
     void routeUp(const UiLayout& layout, std::int64_t id, Vec2 position);
     /// Checks that a finger at the object's centre would reach it; fills the centre.
     UiActionResult reach(SceneObject& object, Vec2& centre);
-    UiActionResult byName(std::string_view name, UiActionResult (EventSystem::*action)(SceneObject&));
+    UiActionResult byName(std::string_view name,
+                          UiActionResult (EventSystem::*action)(SceneObject&));
 
     Runtime& runtime_;
     UiSystem& ui_;

@@ -4,11 +4,11 @@
 // of the `fillOrigin` edge (the top, clockwise, unless set otherwise), as gauges do. Without
 // a sprite or texture an image is a plain block of its colour.
 
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RadialFill.h"
-
 #include <cstdint>
 #include <memory>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RadialFill.h"
 
 namespace dw {
 
@@ -30,7 +30,9 @@ public:
 
     /// A sprite shown in place of `sprite` while set (a button's pressed or disabled look).
     void setOverrideSprite(std::shared_ptr<Sprite> s) { overrideSprite_ = std::move(s); }
-    [[nodiscard]] const std::shared_ptr<Sprite>& overrideSprite() const noexcept { return overrideSprite_; }
+    [[nodiscard]] const std::shared_ptr<Sprite>& overrideSprite() const noexcept {
+        return overrideSprite_;
+    }
 
     void addDrawCommands(UiDrawList& list, const UiElement& element) const override;
 

@@ -11,7 +11,9 @@ const UiElement* PointerControl::element() const {
     return ui ? ui->layout().find(object()) : nullptr;
 }
 
-void PointerControl::onEnable() { runtime().service<EventSystem>().addControl(*this); }
+void PointerControl::onEnable() {
+    runtime().service<EventSystem>().addControl(*this);
+}
 
 void PointerControl::onDisable() {
     if (EventSystem* events = runtime().findService<EventSystem>()) events->removeControl(*this);

@@ -2,9 +2,9 @@
 // PointerEvent: what a component's onPointerDown / onPointerUp hook is told about a finger (or
 // the mouse, which acts as one finger) on its UI element.
 
-#include "engine/core/Math.h"
-
 #include <cstdint>
+
+#include "engine/core/Math.h"
 
 namespace dw {
 

@@ -19,7 +19,9 @@ Vec2 rimPoint(float degrees, FillOrigin origin, bool clockwise) {
     float reach = std::max(std::abs(d.x), std::abs(d.y));
     Vec2 p = d / reach;
     // Land exactly on the edges and corners despite rounding.
-    auto snap = [](float v) { return std::abs(std::abs(v) - 1.0f) < 1e-5f ? std::copysign(1.0f, v) : v; };
+    auto snap = [](float v) {
+        return std::abs(std::abs(v) - 1.0f) < 1e-5f ? std::copysign(1.0f, v) : v;
+    };
     auto zero = [](float v) { return std::abs(v) < 1e-6f ? 0.0f : v; };
     return {zero(snap(p.x)), zero(snap(p.y))};
 }

@@ -4,12 +4,12 @@
 // Angles are measured in the rect's own proportions (a quarter fill always ends at the middle
 // of the next edge, whatever the aspect), as a gauge drawn in a square picture expects.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/gui/GuiVertex.h"
 #include "engine/gui/Rect.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace dw {
 

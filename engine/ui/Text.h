@@ -3,10 +3,10 @@
 // canvas; lines break at the rect's width unless `wrap` is off, and the block sits in its rect
 // by `alignment`. Text past the rect's bottom still shows (it is not clipped).
 
+#include <string>
+
 #include "engine/gui/TextAlignment.h"
 #include "engine/ui/Graphic.h"
-
-#include <string>
 
 namespace dw {
 

@@ -3,15 +3,15 @@
 // over earlier ones), in screen pixels from the top-left. Tests read it; the painter turns it
 // into ImGui geometry. Texture pointers hold for the frame.
 
-#include "engine/core/Math.h"
-#include "engine/gui/GuiVertex.h"
-#include "engine/gui/Rect.h"
-#include "engine/gui/TextAlignment.h"
-
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/gui/GuiVertex.h"
+#include "engine/gui/Rect.h"
+#include "engine/gui/TextAlignment.h"
 
 namespace dw {
 

@@ -18,7 +18,8 @@ void UiLayout::build(std::span<Canvas* const> canvases, Vec2 screenSize) {
         root.canvas = canvas;
         root.rect = {0.0f, 0.0f, screenSize.x, screenSize.y};
         root.scale = scale;
-        if (Graphic* g = root.object->getComponent<Graphic>(); g && g->isActiveAndEnabled()) root.graphic = g;
+        if (Graphic* g = root.object->getComponent<Graphic>(); g && g->isActiveAndEnabled())
+            root.graphic = g;
         int index = static_cast<int>(elements_.size());
         elements_.push_back(root);
         for (Transform* child : root.object->transform().children()) {
@@ -27,7 +28,8 @@ void UiLayout::build(std::span<Canvas* const> canvases, Vec2 screenSize) {
     }
 }
 
-void UiLayout::visit(SceneObject& object, Canvas& canvas, int parent, const Rect& parentUnits, float scale) {
+void UiLayout::visit(SceneObject& object, Canvas& canvas, int parent, const Rect& parentUnits,
+                     float scale) {
     if (!object.activeInHierarchy() || object.isDestroying()) return;
     UiElement e;
     e.object = &object;
@@ -39,14 +41,16 @@ void UiLayout::visit(SceneObject& object, Canvas& canvas, int parent, const Rect
         Component* component = c.get();
         if (auto* rt = dynamic_cast<RectTransform*>(component)) {
             units = rt->rectIn(parentUnits);
-        } else if (auto* g = dynamic_cast<Graphic*>(component); g && !e.graphic && g->isActiveAndEnabled()) {
+        } else if (auto* g = dynamic_cast<Graphic*>(component);
+                   g && !e.graphic && g->isActiveAndEnabled()) {
             e.graphic = g;
         }
     }
     e.rect = {units.x * scale, units.y * scale, units.width * scale, units.height * scale};
     int index = static_cast<int>(elements_.size());
     elements_.push_back(e);
-    for (Transform* child : object.transform().children()) visit(child->object(), canvas, index, units, scale);
+    for (Transform* child : object.transform().children())
+        visit(child->object(), canvas, index, units, scale);
 }
 
 int UiLayout::indexOf(const SceneObject& object) const noexcept {
@@ -64,7 +68,8 @@ const UiElement* UiLayout::find(const SceneObject& object) const noexcept {
 int UiLayout::raycast(Vec2 point) const noexcept {
     for (std::size_t i = elements_.size(); i-- > 0;) {
         const UiElement& e = elements_[i];
-        if (e.graphic && e.graphic->raycastTarget && e.rect.contains(point)) return static_cast<int>(i);
+        if (e.graphic && e.graphic->raycastTarget && e.rect.contains(point))
+            return static_cast<int>(i);
     }
     return -1;
 }

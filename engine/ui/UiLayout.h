@@ -4,11 +4,11 @@
 // draw over earlier ones, so a finger hits the last element under it. Inactive objects (and
 // everything under them) are left out.
 
-#include "engine/core/Math.h"
-#include "engine/gui/Rect.h"
-
 #include <span>
 #include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/gui/Rect.h"
 
 namespace dw {
 
@@ -42,7 +42,8 @@ public:
     [[nodiscard]] int raycast(Vec2 point) const noexcept;
 
 private:
-    void visit(SceneObject& object, Canvas& canvas, int parent, const Rect& parentUnits, float scale);
+    void visit(SceneObject& object, Canvas& canvas, int parent, const Rect& parentUnits,
+               float scale);
 
     std::vector<UiElement> elements_;
 };

@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+
 #include "engine/core/Runtime.h"
 #include "engine/gui/GuiContext.h"
 #include "engine/gui/GuiFonts.h"
@@ -10,15 +12,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
-#include <algorithm>
-
 namespace dw {
 namespace {
 
 // A canvas under another canvas's object is part of that one, not a screen of its own.
 bool isNested(const Canvas& canvas) {
     for (const Transform* t = canvas.transform().parent(); t; t = t->parent()) {
-        if (const Canvas* outer = t->object().getComponent<Canvas>(); outer && outer->isActiveAndEnabled()) return true;
+        if (const Canvas* outer = t->object().getComponent<Canvas>();
+            outer && outer->isActiveAndEnabled())
+            return true;
     }
     return false;
 }
@@ -27,7 +29,8 @@ bool isNested(const Canvas& canvas) {
 
 UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
     runtime.service<GuiContext>();
-    overlay_ = runtime.service<Renderer>().addOverlay(kRenderOrder, [this](FrameContext&) { render(); });
+    overlay_ =
+        runtime.service<Renderer>().addOverlay(kRenderOrder, [this](FrameContext&) { render(); });
 }
 
 UiSystem::~UiSystem() {
@@ -57,7 +60,8 @@ const UiLayout& UiSystem::refreshLayout() {
         if (c && c->isActiveAndEnabled() && !isNested(*c)) drawOrder_.push_back(c);
     }
     std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->serial() < b->serial();
+        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder
+                                            : a->serial() < b->serial();
     });
     layout_.build(drawOrder_, screenSize());
     return layout_;
@@ -68,7 +72,8 @@ void UiSystem::render() {
     const auto& elements = layout_.elements();
     // Looks first: a button's target graphic may be drawn before the button's own object.
     for (const UiElement& e : elements) {
-        if (Button* b = e.object->getComponent<Button>(); b && b->isActiveAndEnabled()) b->applyTransition();
+        if (Button* b = e.object->getComponent<Button>(); b && b->isActiveAndEnabled())
+            b->applyTransition();
     }
     drawList_.clear();
     for (const UiElement& e : elements) {
@@ -78,13 +83,17 @@ void UiSystem::render() {
     GuiPainter painter(runtime_.service<GuiContext>().overlay(), GuiFonts::shared());
     for (const UiDrawCommand& c : drawList_.commands) {
         switch (c.type) {
-            case UiDrawType::Quad: painter.image(c.rect, c.texture, c.uv, c.color); break;
+            case UiDrawType::Quad:
+                painter.image(c.rect, c.texture, c.uv, c.color);
+                break;
             case UiDrawType::Fan: {
                 auto fan = drawList_.fan(c);
                 painter.fan(c.texture, fan.data(), fan.size());
                 break;
             }
-            case UiDrawType::Text: painter.text(c.rect, c.text, c.fontSize, c.color, c.alignment, c.wrap); break;
+            case UiDrawType::Text:
+                painter.text(c.rect, c.text, c.fontSize, c.color, c.alignment, c.wrap);
+                break;
         }
     }
 }

@@ -4,12 +4,12 @@
 // renderer's overlays, after the 3D cameras, turns the visible graphics into a draw list (kept for
 // tests and tools) and paints it into the frame's ImGui overlay. Headless runs do the same.
 
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Service.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiLayout.h"
-
-#include <vector>
 
 namespace dw {
 

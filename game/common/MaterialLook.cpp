@@ -6,7 +6,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 
-std::shared_ptr<dw::Material> materialFromLooks(std::span<const MaterialLook> looks, std::string_view name) {
+std::shared_ptr<dw::Material> materialFromLooks(std::span<const MaterialLook> looks,
+                                                std::string_view name) {
     for (const MaterialLook& look : looks) {
         if (look.name != name) continue;
         auto m = std::make_shared<dw::Material>(std::string(name));

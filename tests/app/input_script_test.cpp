@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "app/automation/InputScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-
-#include <gtest/gtest.h>
 
 namespace dw {
 namespace {
@@ -17,13 +17,17 @@ TEST(InputScript, MalformedScriptsNameTheEvent) {
         {"{}", "needs {\"events\""},
         {R"({"events": [{"key_down": 32}]})", "event 0: \"frame\" must be"},
         {R"({"events": [{"frame": 0, "key_down": 32}]})", "event 0: \"frame\" must be"},
-        {R"({"events": [{"frame": 1, "key_down": 32}, {"frame": 2, "key_down": 99999}]})", "event 1: \"key_down\" needs a key"},
+        {R"({"events": [{"frame": 1, "key_down": 32}, {"frame": 2, "key_down": 99999}]})",
+         "event 1: \"key_down\" needs a key"},
         {R"({"events": [{"frame": 1, "fly": true}]})", "event 0: unknown action \"fly\""},
         {R"({"events": [{"frame": 1}]})", "event 0: no action"},
-        {R"({"events": [{"frame": 1, "key_down": 32, "key_up": 32}]})", "event 0: more than one action"},
-        {R"({"events": [{"frame": 1, "axis": {"name": "Horizontal"}}]})", "event 0: \"axis\" needs"},
+        {R"({"events": [{"frame": 1, "key_down": 32, "key_up": 32}]})",
+         "event 0: more than one action"},
+        {R"({"events": [{"frame": 1, "axis": {"name": "Horizontal"}}]})",
+         "event 0: \"axis\" needs"},
         {R"({"events": [{"frame": 1, "click": ""}]})", "event 0: \"click\" needs an object name"},
-        {R"({"events": [{"frame": 1, "teleport": {"object": "Player"}}]})", "event 0: \"teleport\" needs"},
+        {R"({"events": [{"frame": 1, "teleport": {"object": "Player"}}]})",
+         "event 0: \"teleport\" needs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -42,7 +46,8 @@ TEST(InputScript, EventsApplyAtTheStartOfTheirFrame) {
         {"frame": 4, "button_down": "Fire1"},
         {"frame": 5, "teleport": {"object": "Player", "to": "SpawnPoint"}},
         {"frame": 5, "teleport": {"object": "Ghost", "to": "SpawnPoint"}}
-    ]})", error);
+    ]})",
+                                     error);
     ASSERT_TRUE(script) << error;
     Runtime rt;
     Input& in = rt.service<Input>();

@@ -1,9 +1,10 @@
 #include "app/automation/Report.h"
+
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/ReportSections.h"
 #include "engine/core/Runtime.h"
-
-#include <gtest/gtest.h>
 
 namespace dw {
 namespace {

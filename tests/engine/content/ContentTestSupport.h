@@ -2,15 +2,6 @@
 // Shared set-up of the content tests: the test resources, a library over the test data and a
 // scratch folder for content written by a test.
 
-#include "TestComponents.h"
-
-#include "engine/content/ContentLibrary.h"
-#include "engine/content/FileScene.h"
-#include "engine/content/FileTemplate.h"
-#include "engine/content/Resources.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,13 +9,22 @@
 #include <fstream>
 #include <string>
 
+#include "TestComponents.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/FileScene.h"
+#include "engine/content/FileTemplate.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
 namespace dw::contenttest {
 
 /// A folder of its own under the system's temporary folder, removed afterwards.
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "deepwake-content-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "deepwake-content-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
     }
     ~ScratchFolder() {

@@ -1,16 +1,22 @@
 #include "TestComponents.h"
 
+#include <sstream>
+
 #include "engine/content/Resources.h"
 #include "engine/core/SceneObject.h"
-
-#include <sstream>
 
 namespace dw::contenttest {
 namespace {
 
-std::string pathOf(const SceneObject* o) { return o ? o->path() : "none"; }
-std::string pathOf(const Transform* t) { return t ? t->object().path() : "none"; }
-std::string nameOf(const TemplateRef& t) { return t ? t->name() : "none"; }
+std::string pathOf(const SceneObject* o) {
+    return o ? o->path() : "none";
+}
+std::string pathOf(const Transform* t) {
+    return t ? t->object().path() : "none";
+}
+std::string nameOf(const TemplateRef& t) {
+    return t ? t->name() : "none";
+}
 template <class R>
 std::string nameOf(const std::shared_ptr<R>& r) {
     return r ? r->name : "none";
@@ -27,22 +33,24 @@ std::string vec(const float* v, int n) {
 
 std::string Status::dump() const {
     std::ostringstream s;
-    s << "Status name=" << characterName << " health=" << health << " mana=" << mana << " dead=" << dead
-      << " level=" << int(level) << " mode=" << int(mode) << " dodge=" << dodge.speed << "/" << dodge.duration << "/"
-      << pathOf(dodge.anchor.get()) << " totalTime=";
+    s << "Status name=" << characterName << " health=" << health << " mana=" << mana
+      << " dead=" << dead << " level=" << int(level) << " mode=" << int(mode)
+      << " dodge=" << dodge.speed << "/" << dodge.duration << "/" << pathOf(dodge.anchor.get())
+      << " totalTime=";
     for (float t : totalTime) s << t << ";";
-    s << " slots=" << slots[0] << "," << slots[1] << "," << slots[2] << " mainModel=" << pathOf(mainModel.get())
-      << " deathBody=";
+    s << " slots=" << slots[0] << "," << slots[1] << "," << slots[2]
+      << " mainModel=" << pathOf(mainModel.get()) << " deathBody=";
     for (const auto& t : deathBody) s << nameOf(t) << ";";
-    s << " icon=" << nameOf(icon) << " hurtVoice=" << nameOf(hurtVoice) << " glyph=" << nameOf(glyph);
+    s << " icon=" << nameOf(icon) << " hurtVoice=" << nameOf(hurtVoice)
+      << " glyph=" << nameOf(glyph);
     return s.str();
 }
 
 std::string Mover::dump() const {
     std::ostringstream s;
     Vec3 euler = quatToEuler(facing);
-    s << "Mover direction=" << vec(&direction.x, 3) << " facing=" << vec(&euler.x, 3) << " colour=" << vec(&colour.x, 4)
-      << " speed=" << speed << " target=" << pathOf(target.get())
+    s << "Mover direction=" << vec(&direction.x, 3) << " facing=" << vec(&euler.x, 3)
+      << " colour=" << vec(&colour.x, 4) << " speed=" << speed << " target=" << pathOf(target.get())
       << " status=" << (status ? pathOf(&status->object()) : "none") << " waypoints=";
     for (const auto& w : waypoints) s << pathOf(w.get()) << ";";
     s << " flags=";
@@ -51,7 +59,8 @@ std::string Mover::dump() const {
 }
 
 std::string Spawner::dump() const {
-    return "Spawner prefab=" + nameOf(prefab) + " point=" + pathOf(point.get()) + " count=" + std::to_string(count);
+    return "Spawner prefab=" + nameOf(prefab) + " point=" + pathOf(point.get()) +
+           " count=" + std::to_string(count);
 }
 
 void AwakeProbe::awake() {
@@ -71,7 +80,8 @@ std::string dumpComponent(const Component& c) {
     if (auto* m = dynamic_cast<const Mover*>(&c)) return m->dump();
     if (auto* sp = dynamic_cast<const Spawner*>(&c)) return sp->dump();
     if (auto* k = dynamic_cast<const Counter*>(&c))
-        return "Counter step=" + std::to_string(k->step) + " label=" + k->label + " tallied=" + std::to_string(k->tallied);
+        return "Counter step=" + std::to_string(k->step) + " label=" + k->label +
+               " tallied=" + std::to_string(k->tallied);
     return c.typeName();
 }
 
@@ -81,7 +91,9 @@ const bool kGlyphKind = (Resources::addKind<Glyph>("letter"), true);
 DW_ENUM(Mode, {{"Idle", Mode::Idle}, {"Patrol", Mode::Patrol}, {"Chase", Mode::Chase}});
 
 DW_RECORD(DodgeSetting) {
-    r.field("speed", &DodgeSetting::speed).field("duration", &DodgeSetting::duration).field("anchor", &DodgeSetting::anchor);
+    r.field("speed", &DodgeSetting::speed)
+        .field("duration", &DodgeSetting::duration)
+        .field("anchor", &DodgeSetting::anchor);
 }
 
 DW_COMPONENT(Status) {
@@ -113,12 +125,18 @@ DW_COMPONENT(Mover) {
 }
 
 DW_COMPONENT(Spawner) {
-    c.field("prefab", &Spawner::prefab).field("point", &Spawner::point).field("count", &Spawner::count);
+    c.field("prefab", &Spawner::prefab)
+        .field("point", &Spawner::point)
+        .field("count", &Spawner::count);
 }
 
-DW_COMPONENT(Counter) { c.field("step", &Counter::step).field("label", &Counter::label); }
+DW_COMPONENT(Counter) {
+    c.field("step", &Counter::step).field("label", &Counter::label);
+}
 
-DW_COMPONENT(AwakeProbe) { c.field("status", &AwakeProbe::status); }
+DW_COMPONENT(AwakeProbe) {
+    c.field("status", &AwakeProbe::status);
+}
 
 DW_COMPONENT(Throwing) {
     c.custom("strict", [](Throwing& t, const Json& v, LoadContext&) { t.strict = v.get<int>(); });

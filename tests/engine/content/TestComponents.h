@@ -2,16 +2,16 @@
 // Component, record, enumeration and resource types of the content tests, registered with the
 // registry as game code registers its own.
 
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-
-#include <array>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace dw::contenttest {
 

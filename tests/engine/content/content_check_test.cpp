@@ -1,9 +1,8 @@
-#include "ContentTestSupport.h"
+#include <sstream>
 
+#include "ContentTestSupport.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentDir.h"
-
-#include <sstream>
 
 namespace dw::contenttest {
 namespace {
@@ -24,10 +23,12 @@ TEST_F(ContentCheck, TestContentPasses) {
 TEST_F(ContentCheck, ListsEveryErrorOfEveryFileAndFails) {
     ScratchFolder folder;
     folder.write("scenes/list.json", R"({"scenes": [{"position": 0, "name": "menu"}]})");
-    folder.write("scenes/menu.json", R"({"objects": [{"name": "Menu", "components": [{"type": "Status", "fields":
+    folder.write("scenes/menu.json",
+                 R"({"objects": [{"name": "Menu", "components": [{"type": "Status", "fields":
         {"health": "x", "deathBody": ["Enemy"]}}]}]})");
     folder.write("scenes/unlisted.json", R"({"objects": [{"name": "U", "layer": 99}]})");
-    folder.write("templates/Enemy.json", R"({"components": [{"type": "Mover", "fields": {"speed": "fast"}}]})");
+    folder.write("templates/Enemy.json",
+                 R"({"components": [{"type": "Mover", "fields": {"speed": "fast"}}]})");
     folder.write("templates/Cyclic.json", R"({"children": [{"template": "Cyclic"}]})");
     folder.write("templates/notes.txt", "not content");
 
@@ -36,11 +37,15 @@ TEST_F(ContentCheck, ListsEveryErrorOfEveryFileAndFails) {
     const std::string root = folder.path().generic_string();
     const std::string expected =
         // Fields are read in the order of their names.
-        root + "/scenes/menu.json: /objects/0/components/0/fields/deathBody/0: template \"Enemy\" has errors (" + root +
-        "/templates/Enemy.json: /components/0/fields/speed: expected a number)\n" +
-        root + "/scenes/menu.json: /objects/0/components/0/fields/health: expected a whole number\n" +
+        root +
+        "/scenes/menu.json: /objects/0/components/0/fields/deathBody/0: template \"Enemy\" has "
+        "errors (" +
+        root + "/templates/Enemy.json: /components/0/fields/speed: expected a number)\n" + root +
+        "/scenes/menu.json: /objects/0/components/0/fields/health: expected a whole number\n" +
         root + "/scenes/unlisted.json: /objects/0/layer: expected a layer number from 0 to 31\n" +
-        root + "/templates/Cyclic.json: /children/0/template: template \"Cyclic\" contains itself (Cyclic -> Cyclic)\n" +
+        root +
+        "/templates/Cyclic.json: /children/0/template: template \"Cyclic\" contains itself (Cyclic "
+        "-> Cyclic)\n" +
         root + "/templates/Enemy.json: /components/0/fields/speed: expected a number\n" +
         "content check: 2 scenes, 2 templates, 5 errors\n";
     EXPECT_EQ(out.str(), expected);
@@ -64,16 +69,21 @@ TEST_F(ContentCheck, SceneListMistakes) {
         {"malformed", "{\"scenes\": [", "", "malformed JSON"},
         {"wrong shape", R"([{"position": 0, "name": "a"}])", "", "expected {\"scenes\": ["},
         {"unknown key", R"({"scenes": [], "scene": []})", "/scene", "unknown key \"scene\""},
-        {"missing position", R"({"scenes": [{"name": "a"}]})", "/scenes/0/position", "expected a position from 0 to 0"},
-        {"gap in positions", R"({"scenes": [{"position": 0, "name": "a"}, {"position": 2, "name": "b"}]})",
+        {"missing position", R"({"scenes": [{"name": "a"}]})", "/scenes/0/position",
+         "expected a position from 0 to 0"},
+        {"gap in positions",
+         R"({"scenes": [{"position": 0, "name": "a"}, {"position": 2, "name": "b"}]})",
          "/scenes/1/position", "expected a position from 0 to 1"},
-        {"position taken", R"({"scenes": [{"position": 0, "name": "a"}, {"position": 0, "name": "b"}]})",
+        {"position taken",
+         R"({"scenes": [{"position": 0, "name": "a"}, {"position": 0, "name": "b"}]})",
          "/scenes/1/position", "position 0 is taken by scene \"a\""},
-        {"listed twice", R"({"scenes": [{"position": 0, "name": "a"}, {"position": 1, "name": "a"}]})",
+        {"listed twice",
+         R"({"scenes": [{"position": 0, "name": "a"}, {"position": 1, "name": "a"}]})",
          "/scenes/1/name", "scene \"a\" is listed twice"},
-        {"no such file", R"({"scenes": [{"position": 0, "name": "ghost"}]})", "/scenes/0/name", "no scene file "},
-        {"name with folders", R"({"scenes": [{"position": 0, "name": "../templates/Shark"}]})", "/scenes/0/name",
-         "expected a scene name (a plain file name, without folders)"},
+        {"no such file", R"({"scenes": [{"position": 0, "name": "ghost"}]})", "/scenes/0/name",
+         "no scene file "},
+        {"name with folders", R"({"scenes": [{"position": 0, "name": "../templates/Shark"}]})",
+         "/scenes/0/name", "expected a scene name (a plain file name, without folders)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

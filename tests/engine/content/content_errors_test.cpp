@@ -1,7 +1,6 @@
 #include "ContentTestSupport.h"
-
-#include "engine/content/FileScene.h"
 #include "engine/content/DescriptionBuilder.h"
+#include "engine/content/FileScene.h"
 #include "engine/content/FileTemplate.h"
 
 namespace dw::contenttest {
@@ -9,9 +8,9 @@ namespace {
 
 struct ErrorCase {
     const char* what;
-    std::string text;        // a scene file, or a template file when `isTemplate`
-    std::string path;        // JSON path of the first error
-    std::string message;     // the start of its message
+    std::string text;     // a scene file, or a template file when `isTemplate`
+    std::string path;     // JSON path of the first error
+    std::string message;  // the start of its message
     bool isTemplate = false;
 };
 
@@ -25,23 +24,28 @@ constexpr const char* kField = "/objects/1/components/0/fields";
 std::vector<ErrorCase> errorCases() {
     const std::string f = kField;
     return {
-        {"malformed JSON", R"({"objects": [})", "", "malformed JSON: parse error at line 1, column 14"},
-        {"nesting too deep", std::string(300, '['), "", "line 1, column 129: nested deeper than 128 levels"},
+        {"malformed JSON", R"({"objects": [})", "",
+         "malformed JSON: parse error at line 1, column 14"},
+        {"nesting too deep", std::string(300, '['), "",
+         "line 1, column 129: nested deeper than 128 levels"},
         {"not a scene", "[]", "", "expected a scene"},
-        {"unknown top key", R"({"objcts": []})", "/objcts", "unknown key \"objcts\" (did you mean \"objects\"?)"},
+        {"unknown top key", R"({"objcts": []})", "/objcts",
+         "unknown key \"objcts\" (did you mean \"objects\"?)"},
         {"objects not an array", R"({"objects": {}})", "/objects", "expected an array of objects"},
         {"object without a name", R"({"objects": [{}]})", "/objects/0", "expected \"name\""},
-        {"name with a slash", R"({"objects": [{"name": "a/b"}]})", "/objects/0/name", "a name cannot contain \"/\""},
+        {"name with a slash", R"({"objects": [{"name": "a/b"}]})", "/objects/0/name",
+         "a name cannot contain \"/\""},
         {"layer out of range", R"({"objects": [{"name": "a", "layer": 32}]})", "/objects/0/layer",
          "expected a layer number from 0 to 31"},
         {"active not a bool", R"({"objects": [{"name": "a", "active": 1}]})", "/objects/0/active",
          "expected true or false"},
         {"short position", R"({"objects": [{"name": "a", "transform": {"position": [1, 2]}}]})",
          "/objects/0/transform/position", "expected an array of 3 numbers"},
-        {"unknown transform key", R"({"objects": [{"name": "a", "transform": {"rotaton": [0, 0, 0]}}]})",
+        {"unknown transform key",
+         R"({"objects": [{"name": "a", "transform": {"rotaton": [0, 0, 0]}}]})",
          "/objects/0/transform/rotaton", "unknown key \"rotaton\" (did you mean \"rotation\"?)"},
-        {"unknown object key", R"({"objects": [{"name": "a", "compnents": []}]})", "/objects/0/compnents",
-         "unknown key \"compnents\" (did you mean \"components\"?)"},
+        {"unknown object key", R"({"objects": [{"name": "a", "compnents": []}]})",
+         "/objects/0/compnents", "unknown key \"compnents\" (did you mean \"components\"?)"},
         {"unknown component type", sceneWith("Statsu", "{}"), "/objects/1/components/0/type",
          "unknown component type \"Statsu\" (did you mean \"Status\"?)"},
         {"unknown field", sceneWith("Status", R"({"helth": 1})"), f + "/helth",
@@ -50,58 +54,75 @@ std::vector<ErrorCase> errorCases() {
          "expected a whole number"},
         {"fraction for a whole number", sceneWith("Status", R"({"health": 2.5})"), f + "/health",
          "expected a whole number"},
-        {"number expected", sceneWith("Status", R"({"mana": true})"), f + "/mana", "expected a number"},
-        {"number too large for a float", sceneWith("Status", R"({"mana": 1e39})"), f + "/mana", "number out of range"},
+        {"number expected", sceneWith("Status", R"({"mana": true})"), f + "/mana",
+         "expected a number"},
+        {"number too large for a float", sceneWith("Status", R"({"mana": 1e39})"), f + "/mana",
+         "number out of range"},
         {"number too large for the field", sceneWith("Status", R"({"level": 256})"), f + "/level",
          "number out of range"},
-        {"huge whole number", sceneWith("Status", R"({"health": 1e300})"), f + "/health", "number out of range"},
-        {"bool expected", sceneWith("Status", R"({"dead": "no"})"), f + "/dead", "expected true or false"},
-        {"string expected", sceneWith("Status", R"({"characterName": 3})"), f + "/characterName", "expected a string"},
+        {"huge whole number", sceneWith("Status", R"({"health": 1e300})"), f + "/health",
+         "number out of range"},
+        {"bool expected", sceneWith("Status", R"({"dead": "no"})"), f + "/dead",
+         "expected true or false"},
+        {"string expected", sceneWith("Status", R"({"characterName": 3})"), f + "/characterName",
+         "expected a string"},
         {"unknown enumeration name", sceneWith("Status", R"({"mode": "Sleeping"})"), f + "/mode",
          "unknown value \"Sleeping\" (expected one of Idle, Patrol, Chase)"},
         {"unknown enumeration number", sceneWith("Status", R"({"mode": 3})"), f + "/mode",
          "no value numbered 3 (expected one of Idle, Patrol, Chase)"},
-        {"unknown record field", sceneWith("Status", R"({"dodge": {"sped": 1}})"), f + "/dodge/sped",
-         "unknown field \"sped\" of DodgeSetting"},
-        {"record expected", sceneWith("Status", R"({"dodge": 1})"), f + "/dodge", "expected an object of DodgeSetting"},
-        {"array element of the wrong type", sceneWith("Status", R"({"totalTime": [1, "a"]})"), f + "/totalTime/1",
-         "expected a number"},
+        {"unknown record field", sceneWith("Status", R"({"dodge": {"sped": 1}})"),
+         f + "/dodge/sped", "unknown field \"sped\" of DodgeSetting"},
+        {"record expected", sceneWith("Status", R"({"dodge": 1})"), f + "/dodge",
+         "expected an object of DodgeSetting"},
+        {"array element of the wrong type", sceneWith("Status", R"({"totalTime": [1, "a"]})"),
+         f + "/totalTime/1", "expected a number"},
         {"array too long", sceneWith("Status", R"({"slots": [1, 2, 3, 4]})"), f + "/slots",
          "expected an array of at most 3 entries"},
-        {"short colour", sceneWith("Mover", R"({"colour": [1]})"), f + "/colour", "expected an array of 3 to 4 numbers"},
-        {"vector element not a number", sceneWith("Mover", R"({"direction": [0, null, 1]})"), f + "/direction/1",
-         "expected a number"},
+        {"short colour", sceneWith("Mover", R"({"colour": [1]})"), f + "/colour",
+         "expected an array of 3 to 4 numbers"},
+        {"vector element not a number", sceneWith("Mover", R"({"direction": [0, null, 1]})"),
+         f + "/direction/1", "expected a number"},
         {"missing object", sceneWith("Status", R"({"mainModel": "/Nowhere"})"), f + "/mainModel",
          "no object at \"/Nowhere\""},
-        {"missing object in a record", sceneWith("Status", R"({"dodge": {"anchor": "/A/B"}})"), f + "/dodge/anchor",
-         "no object at \"/A/B\""},
-        {"malformed path", sceneWith("Mover", R"({"target": "/A//"})"), f + "/target", "no object at \"/A//\""},
+        {"missing object in a record", sceneWith("Status", R"({"dodge": {"anchor": "/A/B"}})"),
+         f + "/dodge/anchor", "no object at \"/A/B\""},
+        {"malformed path", sceneWith("Mover", R"({"target": "/A//"})"), f + "/target",
+         "no object at \"/A//\""},
         {"object without the component", sceneWith("Mover", R"({"status": "/A"})"), f + "/status",
          "object \"/A\" has no Status component"},
-        {"path not a string", sceneWith("Mover", R"({"target": 4})"), f + "/target", "expected an object path"},
-        {"missing template", sceneWith("Status", R"({"deathBody": ["Nothing"]})"), f + "/deathBody/0",
-         "no template named \"Nothing\""},
-        {"missing resource", sceneWith("Status", R"({"icon": "nope"})"), f + "/icon", "no texture named \"nope\""},
-        {"resource of another kind", sceneWith("Status", R"({"hurtVoice": {"kind": "texture", "name": "on"}})"),
+        {"path not a string", sceneWith("Mover", R"({"target": 4})"), f + "/target",
+         "expected an object path"},
+        {"missing template", sceneWith("Status", R"({"deathBody": ["Nothing"]})"),
+         f + "/deathBody/0", "no template named \"Nothing\""},
+        {"missing resource", sceneWith("Status", R"({"icon": "nope"})"), f + "/icon",
+         "no texture named \"nope\""},
+        {"resource of another kind",
+         sceneWith("Status", R"({"hurtVoice": {"kind": "texture", "name": "on"}})"),
          f + "/hurtVoice/kind", "this field takes a sound, not a texture"},
-        {"resource with an unknown key", sceneWith("Status", R"({"icon": {"name": "on", "size": 2}})"), f + "/icon/size",
+        {"resource with an unknown key",
+         sceneWith("Status", R"({"icon": {"name": "on", "size": 2}})"), f + "/icon/size",
          "unknown key"},
-        {"resource named by a number", sceneWith("Status", R"({"icon": 7})"), f + "/icon", "expected a texture name"},
-        {"custom reader that throws", sceneWith("Throwing", R"({"strict": "x"})"), f + "/strict", "could not be read: "},
+        {"resource named by a number", sceneWith("Status", R"({"icon": 7})"), f + "/icon",
+         "expected a texture name"},
+        {"custom reader that throws", sceneWith("Throwing", R"({"strict": "x"})"), f + "/strict",
+         "could not be read: "},
         {"duplicate root", R"({"objects": [{"name": "A"}, {"name": "A"}]})", "/objects/1",
          "duplicate path \"/A\": sibling objects need distinct names"},
-        {"duplicate child", R"({"objects": [{"name": "A", "children": [{"name": "B"}, {"name": "B"}]}]})",
+        {"duplicate child",
+         R"({"objects": [{"name": "A", "children": [{"name": "B"}, {"name": "B"}]}]})",
          "/objects/0/children/1", "duplicate path \"/A/B\""},
-        {"child beside a template's own", R"({"objects": [{"template": "Shark", "children": [{"name": "AttackPoint"}]}]})",
+        {"child beside a template's own",
+         R"({"objects": [{"template": "Shark", "children": [{"name": "AttackPoint"}]}]})",
          "/objects/0/children/0", "duplicate path \"/Shark/AttackPoint\""},
-        {"missing template instance", R"({"objects": [{"template": "Ghost"}]})", "/objects/0/template",
-         "no template named \"Ghost\""},
+        {"missing template instance", R"({"objects": [{"template": "Ghost"}]})",
+         "/objects/0/template", "no template named \"Ghost\""},
         {"template root as an instance", R"({"template": "Shark"})", "/template",
          "a template's root cannot be an instance of another template", true},
-        {"template path outside the template", R"({"components": [{"type": "Mover", "fields": {"target": "/Shark"}}]})",
+        {"template path outside the template",
+         R"({"components": [{"type": "Mover", "fields": {"target": "/Shark"}}]})",
          "/components/0/fields/target", "no object at \"/Shark\"", true},
-        {"duplicate path in a template", R"({"children": [{"name": "X"}, {"name": "X"}]})", "/children/1",
-         "duplicate path \"/X\"", true},
+        {"duplicate path in a template", R"({"children": [{"name": "X"}, {"name": "X"}]})",
+         "/children/1", "duplicate path \"/X\"", true},
         {"template not an object", R"("Shark")", "", "expected a template", true},
     };
 }
@@ -115,7 +136,8 @@ TEST_F(ContentErrors, EveryKindOfMistakeIsReportedWhereItIs) {
         std::shared_ptr<const FileScene> scene;
         if (c.isTemplate) {
             library->addTemplateText("Case", c.text);
-            d = &std::dynamic_pointer_cast<const FileTemplate>(library->findTemplate("Case"))->description();
+            d = &std::dynamic_pointer_cast<const FileTemplate>(library->findTemplate("Case"))
+                     ->description();
         } else {
             scene = library->sceneFromText("case", c.text);
             d = &scene->description();
@@ -130,11 +152,14 @@ TEST_F(ContentErrors, EveryKindOfMistakeIsReportedWhereItIs) {
 
 TEST_F(ContentErrors, MessageNamesTheFileThePathAndWhatWasExpected) {
     auto content = ContentLibrary::open("content");
-    auto scene = content->sceneFromText("mission", R"({"objects": [{"name": "a"}, {"name": "b"}, {"name": "c"},
+    auto scene = content->sceneFromText("mission",
+                                        R"({"objects": [{"name": "a"}, {"name": "b"}, {"name": "c"},
         {"name": "d", "components": [{"type": "Counter"}, {"type": "Status", "fields": {"mana": "full"}}]}]})");
     std::string error;
     EXPECT_FALSE(scene->prepare(error));
-    EXPECT_EQ(error, "content/scenes/mission.json: /objects/3/components/1/fields/mana: expected a number");
+    EXPECT_EQ(
+        error,
+        "content/scenes/mission.json: /objects/3/components/1/fields/mana: expected a number");
 }
 
 TEST_F(ContentErrors, EveryErrorOfAFileIsReportedNotJustTheFirst) {

@@ -1,8 +1,7 @@
-#include "ContentTestSupport.h"
-
-#include "engine/content/FieldCodec.h"
-
 #include <cstdint>
+
+#include "ContentTestSupport.h"
+#include "engine/content/FieldCodec.h"
 
 namespace dw::contenttest {
 namespace {
@@ -124,7 +123,8 @@ TEST(FieldCodec, ResourcesByNameOrKindAndName) {
     EXPECT_EQ(t->name, "on");
     EXPECT_EQ(readInto(t, R"({"kind": "texture", "name": "off"})"), "");
     EXPECT_EQ(t->name, "off");
-    EXPECT_EQ(readInto(t, R"({"kind": "sprite", "name": "off"})"), "this field takes a texture, not a sprite");
+    EXPECT_EQ(readInto(t, R"({"kind": "sprite", "name": "off"})"),
+              "this field takes a texture, not a sprite");
     EXPECT_EQ(readInto(t, R"({"kind": "texture"})"), "expected \"name\": the name of a texture");
     EXPECT_EQ(readInto(t, "null"), "");
     EXPECT_EQ(t, nullptr);

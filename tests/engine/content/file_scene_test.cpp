@@ -1,8 +1,7 @@
-#include "ContentTestSupport.h"
-
-#include "engine/content/FileScene.h"
-
 #include <cmath>
+
+#include "ContentTestSupport.h"
+#include "engine/content/FileScene.h"
 
 namespace dw::contenttest {
 namespace {
@@ -114,7 +113,8 @@ void expectSameTree(const SceneObject& fromFile, const SceneObject& fromCode) {
         EXPECT_EQ(dumpComponent(x), dumpComponent(y));
     }
     ASSERT_EQ(a.childCount(), b.childCount());
-    for (int i = 0; i < b.childCount(); ++i) expectSameTree(a.child(i)->object(), b.child(i)->object());
+    for (int i = 0; i < b.childCount(); ++i)
+        expectSameTree(a.child(i)->object(), b.child(i)->object());
 }
 
 class FileScenes : public ContentTest {};
@@ -161,9 +161,12 @@ TEST_F(FileScenes, LoadingByPositionOrNameReadsTheFileAtTheEndOfTheFrame) {
 
 TEST_F(FileScenes, BrokenSceneLeavesTheCurrentSceneInPlace) {
     ScratchFolder folder;
-    folder.write("scenes/list.json", R"({"scenes": [{"position": 0, "name": "good"}, {"position": 1, "name": "bad"}]})");
+    folder.write(
+        "scenes/list.json",
+        R"({"scenes": [{"position": 0, "name": "good"}, {"position": 1, "name": "bad"}]})");
     folder.write("scenes/good.json", R"({"objects": [{"name": "Keep"}]})");
-    folder.write("scenes/bad.json", R"({"objects": [{"name": "Half"}, {"name": "Broken", "components": [
+    folder.write("scenes/bad.json",
+                 R"({"objects": [{"name": "Half"}, {"name": "Broken", "components": [
         {"type": "Status", "fields": {"health": "lots"}}]}]})");
     auto content = ContentLibrary::open(folder.path());
     ASSERT_TRUE(content->installSceneList(runtime).empty());
@@ -174,7 +177,8 @@ TEST_F(FileScenes, BrokenSceneLeavesTheCurrentSceneInPlace) {
     EXPECT_EQ(runtime.currentSceneName(), "good");
     EXPECT_NE(runtime.find("Keep"), nullptr);
     EXPECT_EQ(runtime.find("Half"), nullptr);
-    EXPECT_NE(runtime.lastSceneError().find("/objects/1/components/0/fields/health: expected a whole number"),
+    EXPECT_NE(runtime.lastSceneError().find(
+                  "/objects/1/components/0/fields/health: expected a whole number"),
               std::string::npos)
         << runtime.lastSceneError();
     EXPECT_TRUE(Log::contains("Scene \"bad\" was not loaded"));

@@ -1,5 +1,4 @@
 #include "ContentTestSupport.h"
-
 #include "engine/content/FileTemplate.h"
 
 namespace dw::contenttest {
@@ -67,7 +66,8 @@ TEST_F(FileTemplates, InstanceInASceneTakesTheOverridesOnTop) {
     ASSERT_NE(shark1, nullptr);
     EXPECT_EQ(shark1->layer(), 9);
     EXPECT_EQ(shark1->transform().localPosition(), Vec3(10, 0, 0));
-    EXPECT_EQ(shark1->transform().childCount(), 2);  // AttackPoint from the template, Fin from the scene
+    EXPECT_EQ(shark1->transform().childCount(),
+              2);  // AttackPoint from the template, Fin from the scene
     EXPECT_NE(shark1->getComponent<Counter>(), nullptr);
     // The scene reaches into the instance by path.
     auto* spawner = runtime.find("Director")->getComponent<Spawner>();
@@ -80,7 +80,8 @@ TEST_F(FileTemplates, InstanceInASceneTakesTheOverridesOnTop) {
 
 TEST_F(FileTemplates, TemplateThatContainsItselfIsRefused) {
     library->addTemplateText("Loop", R"({"children": [{"template": "Loop"}]})");
-    library->addTemplateText("Ping", R"({"children": [{"name": "Inner", "children": [{"template": "Pong"}]}]})");
+    library->addTemplateText(
+        "Ping", R"({"children": [{"name": "Inner", "children": [{"template": "Pong"}]}]})");
     library->addTemplateText("Pong", R"({"children": [{"template": "Ping"}]})");
 
     auto loop = std::dynamic_pointer_cast<const FileTemplate>(library->findTemplate("Loop"));
@@ -93,7 +94,8 @@ TEST_F(FileTemplates, TemplateThatContainsItselfIsRefused) {
     ASSERT_FALSE(ping->description().usable());
     auto pong = std::dynamic_pointer_cast<const FileTemplate>(library->findTemplate("Pong"));
     ASSERT_FALSE(pong->description().usable());
-    EXPECT_EQ(pong->description().errors.front().message, "template \"Ping\" contains itself (Ping -> Pong -> Ping)");
+    EXPECT_EQ(pong->description().errors.front().message,
+              "template \"Ping\" contains itself (Ping -> Pong -> Ping)");
     EXPECT_EQ(ping->description().errors.front().path, "/children/0/children/0/template");
 
     std::size_t before = runtime.objects().size();
@@ -103,7 +105,8 @@ TEST_F(FileTemplates, TemplateThatContainsItselfIsRefused) {
 }
 
 TEST_F(FileTemplates, TemplateMayNameItselfInAField) {
-    library->addTemplateText("Bullet", R"({"components": [{"type": "Spawner", "fields": {"prefab": "Bullet"}}]})");
+    library->addTemplateText(
+        "Bullet", R"({"components": [{"type": "Spawner", "fields": {"prefab": "Bullet"}}]})");
     SceneObject* bullet = instantiate("Bullet");
     ASSERT_NE(bullet, nullptr);
     EXPECT_EQ(bullet->getComponent<Spawner>()->prefab->name(), "Bullet");
@@ -124,8 +127,10 @@ TEST_F(FileTemplates, SceneUsingABrokenTemplateIsRefused) {
         {"name": "S", "components": [{"type": "Spawner", "fields": {"prefab": "Broken"}}]}]})");
     std::string error;
     EXPECT_FALSE(scene->prepare(error));
-    EXPECT_NE(error.find("/objects/0/template: template \"Broken\" has errors"), std::string::npos) << error;
-    EXPECT_NE(error.find("/objects/1/components/0/fields/prefab: template \"Broken\" has errors"), std::string::npos)
+    EXPECT_NE(error.find("/objects/0/template: template \"Broken\" has errors"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("/objects/1/components/0/fields/prefab: template \"Broken\" has errors"),
+              std::string::npos)
         << error;
 }
 

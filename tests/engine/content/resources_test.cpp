@@ -1,5 +1,4 @@
 #include "ContentTestSupport.h"
-
 #include "engine/content/FileScene.h"
 
 namespace dw::contenttest {

@@ -1,6 +1,6 @@
-#include "engine/core/Math.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/core/Math.h"
 
 namespace dw {
 namespace {
@@ -17,11 +17,10 @@ TEST(Euler, AxisConventions) {
         Vec3 input;
         Vec3 expected;
     } cases[] = {
-        {{0, 90, 0}, kForward, {1, 0, 0}},    // yaw +90: forward turns right
-        {{90, 0, 0}, kForward, {0, -1, 0}},   // pitch +90: forward looks down
-        {{0, 0, 90}, kUp, {-1, 0, 0}},        // roll +90: up leans left
-        {{0, -90, 0}, kForward, {-1, 0, 0}},
-        {{0, 180, 0}, kRight, {-1, 0, 0}},
+        {{0, 90, 0}, kForward, {1, 0, 0}},   // yaw +90: forward turns right
+        {{90, 0, 0}, kForward, {0, -1, 0}},  // pitch +90: forward looks down
+        {{0, 0, 90}, kUp, {-1, 0, 0}},       // roll +90: up leans left
+        {{0, -90, 0}, kForward, {-1, 0, 0}}, {{0, 180, 0}, kRight, {-1, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
@@ -36,7 +35,8 @@ TEST(Euler, OrderIsYawThenPitchThenRoll) {
 }
 
 TEST(Euler, ReportedInZeroTo360AndRoundTrips) {
-    const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {-10, -20, -30}, {80, 350, 5}, {0, 720 + 45, 0}, {300, 10, 200}};
+    const Vec3 cases[] = {{0, 0, 0},    {10, 20, 30},     {-10, -20, -30},
+                          {80, 350, 5}, {0, 720 + 45, 0}, {300, 10, 200}};
     for (Vec3 e : cases) {
         SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
         Vec3 back = quatToEuler(eulerToQuat(e));

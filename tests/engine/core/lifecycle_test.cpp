@@ -1,9 +1,9 @@
-#include "engine/core/Runtime.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/core/Runtime.h"
 
 namespace dw {
 namespace {
@@ -41,8 +41,8 @@ TEST_F(Lifecycle, OrderOfFirstFrames) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{"a.awake", "a.onEnable"}));
     rt.step(0.016f);
     rt.step(0.016f);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.awake", "a.onEnable", "a.start", "a.update", "a.lateUpdate",
-                                                "a.update", "a.lateUpdate"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.awake", "a.onEnable", "a.start", "a.update",
+                                                "a.lateUpdate", "a.update", "a.lateUpdate"}));
 }
 
 TEST_F(Lifecycle, BuildScopeAwakesAllBeforeEnablingAny) {
@@ -70,8 +70,8 @@ TEST_F(Lifecycle, StartComesBeforeFirstUpdateEvenWhenMadeDuringUpdate) {
     rt.step(0.016f);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"late.awake", "late.onEnable"}));
     rt.step(0.016f);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"late.awake", "late.onEnable", "late.start", "late.update",
-                                                "late.lateUpdate"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"late.awake", "late.onEnable", "late.start",
+                                                "late.update", "late.lateUpdate"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectsWaitForAwakeUntilActivated) {
@@ -84,7 +84,8 @@ TEST_F(Lifecycle, InactiveObjectsWaitForAwakeUntilActivated) {
     EXPECT_TRUE(gCalls.empty());
     o.setActive(true);
     rt.step(0.016f);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.awake", "a.onEnable", "a.start", "a.update", "a.lateUpdate"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.awake", "a.onEnable", "a.start", "a.update",
+                                                "a.lateUpdate"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentGetsNoUpdatesAndStartsWhenEnabled) {
@@ -95,7 +96,8 @@ TEST_F(Lifecycle, DisabledComponentGetsNoUpdatesAndStartsWhenEnabled) {
     gCalls.clear();
     r.setEnabled(true);
     rt.step(0.016f);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.onEnable", "a.start", "a.update", "a.lateUpdate"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"a.onEnable", "a.start", "a.update", "a.lateUpdate"}));
 }
 
 TEST_F(Lifecycle, DeactivatingParentDisablesChildren) {
@@ -127,7 +129,8 @@ TEST_F(Lifecycle, DestroyHappensAtTheEndOfTheFrame) {
     o.addComponent<SelfDestroy>();
     Ref<SceneObject> ref(o);
     rt.step(0.016f);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"after-destroy-request", "still-here", "onDestroy"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"after-destroy-request", "still-here", "onDestroy"}));
     EXPECT_FALSE(ref);
     EXPECT_EQ(rt.find("A"), nullptr);
 }
@@ -198,7 +201,10 @@ TEST_F(Lifecycle, TemplatesBuildFreshTreesAtAPose) {
     TemplateRef shark = makeRecipe("Shark", [](SceneObject& root) {
         root.setTag("Enemy");
         root.addComponent<Recorder>("shark");
-        root.runtime().createObject("Fin", &root.transform()).transform().setLocalPosition({0, 1, 0});
+        root.runtime()
+            .createObject("Fin", &root.transform())
+            .transform()
+            .setLocalPosition({0, 1, 0});
     });
     SceneObject* s = rt.instantiate(shark, {5, 0, 0}, eulerToQuat({0, 90, 0}));
     ASSERT_NE(s, nullptr);

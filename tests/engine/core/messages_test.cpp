@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-
-#include <gtest/gtest.h>
 
 namespace dw {
 namespace {

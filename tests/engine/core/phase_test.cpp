@@ -1,6 +1,6 @@
-#include "engine/core/Runtime.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
 
 namespace dw {
 namespace {
@@ -12,7 +12,8 @@ TEST(Phases, AHandlerAddedDuringAPhaseBeforeTheRunningOneWaitsForTheNextRun) {
     rt.addPhaseHandler(Phase::Animate, 20, [&] { calls.push_back("b"); });
     rt.addPhaseHandler(Phase::Animate, 10, [&] {
         calls.push_back("a");
-        if (late == 0) late = rt.addPhaseHandler(Phase::Animate, 0, [&] { calls.push_back("early"); });
+        if (late == 0)
+            late = rt.addPhaseHandler(Phase::Animate, 0, [&] { calls.push_back("early"); });
     });
     rt.step(0.016f);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));  // nothing ran twice

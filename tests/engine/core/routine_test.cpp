@@ -1,8 +1,8 @@
-#include "engine/core/Runtime.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/core/Runtime.h"
 
 namespace dw {
 namespace {
@@ -188,7 +188,8 @@ TEST_F(Routines, WaitUntilChecksOncePerFrame) {
 }
 
 TEST_F(Routines, ManyWaitingRoutinesCostNothingUntilDue) {
-    for (int i = 0; i < 1000; ++i) owner.startRoutine(owner.waitThenMark(1.0f + 0.001f * static_cast<float>(i)));
+    for (int i = 0; i < 1000; ++i)
+        owner.startRoutine(owner.waitThenMark(1.0f + 0.001f * static_cast<float>(i)));
     frames(31);
     EXPECT_EQ(owner.log.size(), 1000u);
     frames(33);

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-
-#include <gtest/gtest.h>
 
 namespace dw {
 namespace {
@@ -17,7 +17,8 @@ class Scenes : public testing::Test {
 protected:
     void SetUp() override {
         Marker::starts = Marker::destroys = 0;
-        rt.scenes().add("menu", [](Runtime& r) { r.createObject("MenuRoot").addComponent<Marker>(); });
+        rt.scenes().add("menu",
+                        [](Runtime& r) { r.createObject("MenuRoot").addComponent<Marker>(); });
         rt.scenes().add("mission", [](Runtime& r) {
             SceneObject& root = r.createObject("MissionRoot");
             r.createObject("Child", &root.transform()).addComponent<Marker>();

@@ -1,6 +1,6 @@
-#include "engine/core/Runtime.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
 
 namespace dw {
 namespace {

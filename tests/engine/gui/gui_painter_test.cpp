@@ -1,17 +1,16 @@
-#include "engine/gui/GuiPainter.h"
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cfloat>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/gui/GuiCommand.h"
 #include "engine/gui/GuiContext.h"
 #include "engine/gui/GuiFonts.h"
+#include "engine/gui/GuiPainter.h"
 #include "engine/render/Texture2D.h"
-
-#include <gtest/gtest.h>
-#include <imgui.h>
-
-#include <cfloat>
-#include <memory>
 
 namespace dw {
 namespace {
@@ -119,7 +118,8 @@ TEST_F(Painting, FansBecomeTrianglesOnTheirTexture) {
     EXPECT_EQ(list->IdxBuffer.Size - indicesBefore, 6);  // two triangles
     EXPECT_EQ(list->CmdBuffer.back().TextureId, GuiFonts::shared().texture().get());  // popped back
     bool found = false;
-    for (const ImDrawCmd& cmd : list->CmdBuffer) found = found || (cmd.TextureId == texture.get() && cmd.ElemCount == 6);
+    for (const ImDrawCmd& cmd : list->CmdBuffer)
+        found = found || (cmd.TextureId == texture.get() && cmd.ElemCount == 6);
     EXPECT_TRUE(found);
 }
 

@@ -1,14 +1,13 @@
-#include "engine/gui/GuiPass.h"
-
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/render/Screen.h"
-#include "engine/render/Texture2D.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/gui/GuiPass.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
 
 namespace dw {
 namespace {
@@ -25,7 +24,8 @@ struct Panel : Component {
         gui.drawTexture({20, 20, 310, 115}, frame);
         gui.drawTexture({152, 48, 1.6f * health, 19}, bar);
         gui.label({152, 48, 160, 19}, std::to_string(static_cast<int>(health)) + "/100", style);
-        gui.box({static_cast<float>(gui.screenWidth() / 2 - 50), static_cast<float>(gui.screenHeight() - 40), 100, 30},
+        gui.box({static_cast<float>(gui.screenWidth() / 2 - 50),
+                 static_cast<float>(gui.screenHeight() - 40), 100, 30},
                 "Paused");
     }
 };

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/gui/GuiContext.h"
 #include "engine/gui/GuiPass.h"
 #include "engine/input/Input.h"
-
-#include <gtest/gtest.h>
-#include <imgui.h>
 
 #if DW_INSPECTOR
 #include "engine/gui/Inspector.h"
@@ -65,7 +65,9 @@ TEST(Inspector, ASelectedObjectThatIsDestroyedIsForgotten) {
 
 #else
 
-TEST(Inspector, LeftOutOfThisBuild) { SUCCEED(); }
+TEST(Inspector, LeftOutOfThisBuild) {
+    SUCCEED();
+}
 
 #endif
 

@@ -43,7 +43,8 @@ private:
         rt->anchorMin = {0.5f, 0.0f};
         rt->anchorMax = {1.0f, 1.0f};
         rt->sizeDelta = Vec2{0.0f};
-        o.getComponent<Image>()->color = {1.0f, 1.0f, 1.0f, 0.0f};  // catches fingers, shows nothing
+        o.getComponent<Image>()->color = {1.0f, 1.0f, 1.0f,
+                                          0.0f};  // catches fingers, shows nothing
         return o.addComponent<TouchPad>();
     }
     TouchButton& button(const std::string& name, Rect r) {

@@ -1,10 +1,9 @@
-#include "engine/input/GamepadMapping.h"
-
-#include "engine/input/Input.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "engine/input/GamepadMapping.h"
+#include "engine/input/Input.h"
 
 namespace dw {
 namespace {

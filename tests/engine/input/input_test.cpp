@@ -1,7 +1,8 @@
-#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
 
 namespace dw {
 namespace {
@@ -39,10 +40,14 @@ TEST(Input, KeyboardFeedsTheStandardAxes) {
         KeyCode key;
         const char* axis;
         float value;
-    } cases[] = {{KeyCode::D, "Horizontal", 1},        {KeyCode::A, "Horizontal", -1},
-                 {KeyCode::RightArrow, "Horizontal", 1}, {KeyCode::LeftArrow, "Horizontal", -1},
-                 {KeyCode::W, "Vertical", 1},            {KeyCode::S, "Vertical", -1},
-                 {KeyCode::UpArrow, "Vertical", 1},      {KeyCode::DownArrow, "Vertical", -1}};
+    } cases[] = {{KeyCode::D, "Horizontal", 1},
+                 {KeyCode::A, "Horizontal", -1},
+                 {KeyCode::RightArrow, "Horizontal", 1},
+                 {KeyCode::LeftArrow, "Horizontal", -1},
+                 {KeyCode::W, "Vertical", 1},
+                 {KeyCode::S, "Vertical", -1},
+                 {KeyCode::UpArrow, "Vertical", 1},
+                 {KeyCode::DownArrow, "Vertical", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axis);
         Input in;
@@ -63,8 +68,8 @@ TEST(Input, SourcesCombine) {
     in.setAxis("Horizontal", InputSource::Touch, 0.4f);
     in.setAxis("Horizontal", InputSource::Gamepad, -0.7f);
     in.update();
-    EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), -0.7f);  // largest magnitude wins
-    in.setAxis("Horizontal", InputSource::Touch, 3.0f);   // clamped
+    EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), -0.7f);    // largest magnitude wins
+    in.setAxis("Horizontal", InputSource::Touch, 3.0f);  // clamped
     in.setAxis("Horizontal", InputSource::Gamepad, std::nanf(""));
     in.update();
     EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 1.0f);
@@ -119,7 +124,9 @@ TEST(Input, TheRuntimeSettlesInputAtTheStartOfEachFrame) {
     Input& in = rt.service<Input>();
     struct Reader : Component {
         bool sawDown = false;
-        void update() override { sawDown |= object().runtime().service<Input>().getKeyDown(KeyCode::P); }
+        void update() override {
+            sawDown |= object().runtime().service<Input>().getKeyDown(KeyCode::P);
+        }
     };
     Reader& r = rt.createObject("R").addComponent<Reader>();
     rt.step(0.016f);

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "engine/input/TouchFeed.h"
 #include "tests/engine/input/TouchTestScene.h"
-
-#include <gtest/gtest.h>
 
 namespace dw {
 namespace {
@@ -26,7 +26,8 @@ TEST(TouchButton, HeldWhileAnyFingerIsOnIt) {
 
 TEST(TouchButton, TwoButtonsOfOneNameShareIt) {
     TouchTestScene scene;
-    auto& second = scene.image("Fire1Left", {600, 600, 100, 100}, &scene.controls).addComponent<TouchButton>();
+    auto& second =
+        scene.image("Fire1Left", {600, 600, 100, 100}, &scene.controls).addComponent<TouchButton>();
     second.buttonName = "Fire1";
     scene.events().fingerDown(1, TouchTestScene::kFire1);
     scene.events().fingerDown(2, {650, 650});
@@ -77,7 +78,8 @@ TEST(TouchButton, ScriptedPointersHoldItLikeAFinger) {
 TEST(TouchButton, HoldsItsKeyWithItsButton) {
     TouchTestScene scene;
     scene.input();  // made before the first frame, as the game makes it
-    auto& sprint = scene.image("Sprint", {600, 600, 100, 100}, &scene.controls).addComponent<TouchButton>();
+    auto& sprint =
+        scene.image("Sprint", {600, 600, 100, 100}, &scene.controls).addComponent<TouchButton>();
     sprint.buttonName = "";  // a key alone
     sprint.key = static_cast<int>(KeyCode::LeftShift);
     scene.fire1.key = static_cast<int>(KeyCode::F1);

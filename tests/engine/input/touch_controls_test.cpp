@@ -1,13 +1,12 @@
-#include "engine/input/TouchControls.h"
+#include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
 #include "engine/input/TouchButton.h"
+#include "engine/input/TouchControls.h"
 #include "engine/input/TouchPad.h"
 #include "engine/input/TouchStick.h"
 #include "engine/render/Texture2D.h"
 #include "tests/engine/ui/UiTestScene.h"
-
-#include <gtest/gtest.h>
 
 namespace dw {
 namespace {
@@ -17,7 +16,8 @@ using test::UiTestScene;
 class StandardControls : public testing::Test {
 protected:
     StandardControls() {
-        root = scene.runtime.instantiate(touchControlsTemplate(), Vec3{0.0f}, kIdentity, &scene.canvasObject.transform());
+        root = scene.runtime.instantiate(touchControlsTemplate(), Vec3{0.0f}, kIdentity,
+                                         &scene.canvasObject.transform());
     }
     Rect rectOf(const char* path) {
         SceneObject* o = scene.runtime.find(path);

@@ -1,6 +1,6 @@
-#include "tests/engine/input/TouchTestScene.h"
-
 #include <gtest/gtest.h>
+
+#include "tests/engine/input/TouchTestScene.h"
 
 namespace dw {
 namespace {

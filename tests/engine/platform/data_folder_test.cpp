@@ -1,13 +1,11 @@
-#include "engine/platform/DataFolder.h"
-
-#include "engine/core/Log.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 
 namespace {
 
@@ -53,7 +51,9 @@ protected:
     fs::path scratch_;
 };
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 TEST_F(DataFolderTest, DefaultPathFollowsXdgDataHomeThenHome) {
     ScopedEnv home("HOME", "/home/diver");
@@ -73,8 +73,11 @@ TEST_F(DataFolderTest, DefaultPathFollowsXdgDataHomeThenHome) {
 }
 
 TEST_F(DataFolderTest, FileNamesMustStayInsideTheFolder) {
-    const std::string refused[] = {"", ".", "..", "../x", "a/b", "/etc/passwd", "a\\b", "..\\x",
-                                   "x..", std::string("promo\0.png", 10)};
+    const std::string refused[] = {"",     ".",
+                                   "..",   "../x",
+                                   "a/b",  "/etc/passwd",
+                                   "a\\b", "..\\x",
+                                   "x..",  std::string("promo\0.png", 10)};
     for (const std::string& name : refused) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(dw::DataFolder::isSafeFileName(name));

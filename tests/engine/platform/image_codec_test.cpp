@@ -1,10 +1,9 @@
-#include "engine/platform/ImageCodec.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <array>
+
+#include "engine/platform/ImageCodec.h"
 
 namespace {
 
@@ -18,7 +17,8 @@ dw::RgbaImage gradient(std::uint32_t width, std::uint32_t height) {
             image.pixels.push_back(static_cast<std::uint8_t>(x * 40));
             image.pixels.push_back(static_cast<std::uint8_t>(y * 60));
             image.pixels.push_back(static_cast<std::uint8_t>(x + y * width));
-            image.pixels.push_back(static_cast<std::uint8_t>(255 - x * 30));  // a distinct alpha per column
+            image.pixels.push_back(
+                static_cast<std::uint8_t>(255 - x * 30));  // a distinct alpha per column
         }
     }
     return image;
@@ -34,7 +34,8 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
 }
 
 void putBigEndian(Bytes& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 // A PNG signature and a well-formed IHDR (valid CRC) for an RGBA image of the given size, and
@@ -61,12 +62,14 @@ void putChunk(Bytes& png, const char* type, const Bytes& data) {
 
 // A complete 8-bit PNG of another colour type, its pixel data in one stored (uncompressed)
 // deflate block, as other tools write them.
-Bytes plainPng(std::uint32_t width, std::uint32_t height, std::uint8_t colourType, const Bytes& samples) {
+Bytes plainPng(std::uint32_t width, std::uint32_t height, std::uint8_t colourType,
+               const Bytes& samples) {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     Bytes header;
     putBigEndian(header, width);
     putBigEndian(header, height);
-    for (std::uint8_t b : {std::uint8_t{8}, colourType, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}}) {
+    for (std::uint8_t b :
+         {std::uint8_t{8}, colourType, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}}) {
         header.push_back(b);
     }
     putChunk(png, "IHDR", header);
@@ -120,7 +123,8 @@ TEST(ImageCodec, RoundTripKeepsEveryPixel) {
 }
 
 TEST(ImageCodec, FilesRoundTripAndReplace) {
-    const fs::path path = fs::temp_directory_path() / ("dw-image-codec-" + std::to_string(getpid()) + ".png");
+    const fs::path path =
+        fs::temp_directory_path() / ("dw-image-codec-" + std::to_string(getpid()) + ".png");
     ASSERT_EQ(dw::ImageCodec::savePngFile(path, gradient(2, 2)), "");
     ASSERT_EQ(dw::ImageCodec::savePngFile(path, gradient(4, 1)), "");
     dw::ImageDecodeResult loaded = dw::ImageCodec::loadPngFile(path);
@@ -136,7 +140,8 @@ TEST(ImageCodec, FilesRoundTripAndReplace) {
 
 TEST(ImageCodec, BadInputFailsCleanlyWithAReason) {
     const Bytes valid = dw::ImageCodec::encodePng(gradient(16, 16)).bytes;
-    const std::string page = "<html><body>Sorry, this promotion has ended. Try again later.</body></html>";
+    const std::string page =
+        "<html><body>Sorry, this promotion has ended. Try again later.</body></html>";
     const Bytes notPng(page.begin(), page.end());
     struct Case {
         const char* what;
@@ -147,7 +152,8 @@ TEST(ImageCodec, BadInputFailsCleanlyWithAReason) {
         {"empty", {}, "invalid PNG"},
         {"not a PNG", notPng, "signature"},
         {"signature only", Bytes(valid.begin(), valid.begin() + 8), "truncated"},
-        {"truncated", Bytes(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2)), "truncated"},
+        {"truncated", Bytes(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2)),
+         "truncated"},
         {"header with a bad CRC", headerOnlyPng(4, 4, true), "invalid PNG"},
         {"huge width and height", headerOnlyPng(100000, 100000, false), "width"},
         {"within the sides, over the byte limit", headerOnlyPng(8000, 8000, false), "too large"},
@@ -164,10 +170,14 @@ TEST(ImageCodec, BadInputFailsCleanlyWithAReason) {
 
 TEST(ImageCodec, LimitsAreTheCallersToSet) {
     const Bytes png = dw::ImageCodec::encodePng(gradient(8, 2)).bytes;
-    EXPECT_FALSE(dw::ImageCodec::decodePng(png, {.maxWidth = 4, .maxHeight = 8192, .maxBytes = 1024}).ok());
-    EXPECT_FALSE(dw::ImageCodec::decodePng(png, {.maxWidth = 8192, .maxHeight = 1, .maxBytes = 1024}).ok());
-    EXPECT_FALSE(dw::ImageCodec::decodePng(png, {.maxWidth = 8192, .maxHeight = 8192, .maxBytes = 63}).ok());
-    EXPECT_TRUE(dw::ImageCodec::decodePng(png, {.maxWidth = 8, .maxHeight = 2, .maxBytes = 64}).ok());
+    EXPECT_FALSE(
+        dw::ImageCodec::decodePng(png, {.maxWidth = 4, .maxHeight = 8192, .maxBytes = 1024}).ok());
+    EXPECT_FALSE(
+        dw::ImageCodec::decodePng(png, {.maxWidth = 8192, .maxHeight = 1, .maxBytes = 1024}).ok());
+    EXPECT_FALSE(
+        dw::ImageCodec::decodePng(png, {.maxWidth = 8192, .maxHeight = 8192, .maxBytes = 63}).ok());
+    EXPECT_TRUE(
+        dw::ImageCodec::decodePng(png, {.maxWidth = 8, .maxHeight = 2, .maxBytes = 64}).ok());
 }
 
 TEST(ImageCodec, EncodeRefusesImagesThatDoNotAddUp) {

@@ -1,14 +1,12 @@
-#include "engine/platform/LinkOpener.h"
-
-#include "engine/core/Log.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/platform/LinkOpener.h"
 
 namespace {
 
@@ -32,10 +30,18 @@ protected:
 };
 
 TEST_F(LinkOpenerTest, RefusesAnythingButWebAndStoreLinks) {
-    const std::string refused[] = {
-        "javascript:alert(1)", "file:///etc/passwd", "ftp://example.com/x", "data:text/html,hi",
-        "", "https://", "market:details?id=x", " https://example.com", "-https://example.com",
-        "https://example.com/\nrm", std::string("https://example.com/\0x", 22), "https://a\x7f"};
+    const std::string refused[] = {"javascript:alert(1)",
+                                   "file:///etc/passwd",
+                                   "ftp://example.com/x",
+                                   "data:text/html,hi",
+                                   "",
+                                   "https://",
+                                   "market:details?id=x",
+                                   " https://example.com",
+                                   "-https://example.com",
+                                   "https://example.com/\nrm",
+                                   std::string("https://example.com/\0x", 22),
+                                   "https://a\x7f"};
     for (const std::string& url : refused) {
         SCOPED_TRACE(url);
         dw::Log::clear();
@@ -46,8 +52,9 @@ TEST_F(LinkOpenerTest, RefusesAnythingButWebAndStoreLinks) {
 }
 
 TEST_F(LinkOpenerTest, HandsTheLinkIntactAsOneArgumentOfXdgOpen) {
-    const std::string accepted[] = {"https://example.com/a b\"c'd", "http://example.com/$(reboot);`x`|&",
-                                    "market://details?id=com.deepwake.game", "HTTPS://EXAMPLE.COM/"};
+    const std::string accepted[] = {
+        "https://example.com/a b\"c'd", "http://example.com/$(reboot);`x`|&",
+        "market://details?id=com.deepwake.game", "HTTPS://EXAMPLE.COM/"};
     for (const std::string& url : accepted) {
         SCOPED_TRACE(url);
         launched_.clear();
@@ -66,7 +73,8 @@ TEST_F(LinkOpenerTest, ReportsALauncherThatCouldNotStart) {
 // The real launcher, with a harmless program: the argument reaches it unsplit and uninterpreted.
 TEST(LinkOpenerStartProgram, StartsAProgramWithoutAShell) {
     dw::Log::setEcho(false);
-    const fs::path folder = fs::temp_directory_path() / ("dw-link-opener-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("dw-link-opener-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path target = folder / "a b;touch c$(touch d)'\"";

@@ -1,13 +1,6 @@
-#include "engine/platform/WebRequest.h"
-
-#include "engine/core/Component.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +10,11 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/WebRequest.h"
 
 namespace {
 
@@ -49,24 +47,29 @@ public:
         });
         // No length announced: the cap must be enforced while the body streams in.
         server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
-                static const std::string block(64 * 1024, 'y');
-                if (offset >= kNineMiB) {
-                    sink.done();
-                    return true;
-                }
-                return sink.write(block.data(), block.size());
-            });
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](std::size_t offset, httplib::DataSink& sink) {
+                                                 static const std::string block(64 * 1024, 'y');
+                                                 if (offset >= kNineMiB) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 return sink.write(block.data(), block.size());
+                                             });
         });
         server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
         });
-        server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/loop");
+        });
         server_.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             const int left = std::stoi(req.matches[1]);
-            res.set_redirect(left == 0 ? std::string("/hello") : "/hop/" + std::to_string(left - 1));
+            res.set_redirect(left == 0 ? std::string("/hello")
+                                       : "/hop/" + std::to_string(left - 1));
         });
-        server_.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests_; });
+        server_.set_logger(
+            [this](const httplib::Request&, const httplib::Response&) { ++requests_; });
 
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -174,10 +177,8 @@ TEST_F(WebRequestTest, FailuresCarryAReason) {
         const char* reason;  // a part of the error text
     };
     const Case cases[] = {
-        {"/missing", 404, "HTTP 404"},
-        {"/big", 200, "too large"},
-        {"/big-chunked", 200, "too large"},
-        {"/to-file", 302, "file"},
+        {"/missing", 404, "HTTP 404"},      {"/big", 200, "too large"},
+        {"/big-chunked", 200, "too large"}, {"/to-file", 302, "file"},
         {"/loop", 302, "redirects"},
     };
     for (const Case& c : cases) {
@@ -210,8 +211,12 @@ TEST_F(WebRequestTest, AClosedPortIsAFailure) {
 
 TEST_F(WebRequestTest, OnlyWebLinksAreFetched) {
     const std::string port = std::to_string(server_.port());
-    const std::string refused[] = {"file:///etc/passwd", "FILE:///etc/hosts", "ftp://127.0.0.1:" + port + "/x",
-                                   "127.0.0.1:" + port + "/hello", "gopher://127.0.0.1:" + port + "/", ""};
+    const std::string refused[] = {"file:///etc/passwd",
+                                   "FILE:///etc/hosts",
+                                   "ftp://127.0.0.1:" + port + "/x",
+                                   "127.0.0.1:" + port + "/hello",
+                                   "gopher://127.0.0.1:" + port + "/",
+                                   ""};
     for (const std::string& url : refused) {
         SCOPED_TRACE(url);
         dw::WebRequest request = dw::WebRequest::get(runtime_, url);
@@ -259,7 +264,8 @@ public:
     void start() override { startRoutine(fetchAll(), "fetchAll"); }
 
     dw::Routine fetchAll() {
-        for (const std::string& link : links) responses.push_back(co_await dw::webGet(runtime(), link));
+        for (const std::string& link : links)
+            responses.push_back(co_await dw::webGet(runtime(), link));
         finished = true;
     }
 };
@@ -271,7 +277,8 @@ TEST_F(WebRequestTest, ARoutineAwaitsEachResponseInTurn) {
     ASSERT_EQ(fetcher.responses.size(), 3u);
     EXPECT_TRUE(fetcher.responses[0].ok());
     EXPECT_EQ(fetcher.responses[1].error, "HTTP 404");
-    EXPECT_EQ(std::string(fetcher.responses[2].body.begin(), fetcher.responses[2].body.end()), "hello deepwake");
+    EXPECT_EQ(std::string(fetcher.responses[2].body.begin(), fetcher.responses[2].body.end()),
+              "hello deepwake");
 }
 
 TEST_F(WebRequestTest, DestroyingTheAwaitingObjectStopsTheTransfer) {
@@ -302,7 +309,8 @@ public:
 TEST_F(WebRequestTest, CancelStopsAtOnceAndResumesTheWaitingRoutine) {
     auto& waiter = runtime_.createObject("Waiter").addComponent<Waiter>();
     bool called = false;
-    waiter.request = dw::WebRequest::get(runtime_, server_.url("/slow"), {}, [&](const dw::WebResponse&) { called = true; });
+    waiter.request = dw::WebRequest::get(runtime_, server_.url("/slow"), {},
+                                         [&](const dw::WebResponse&) { called = true; });
     ASSERT_TRUE(stepUntil(runtime_, [&] { return server_.slowHits() == 1; }));
 
     const auto before = Clock::now();

@@ -1,14 +1,9 @@
 // The stored settings on a bad disk: damaged files are moved aside, unwritable ones keep the
 // values in memory (reported once) until a later commit can land them.
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/settings/Settings.h"
-#include "settings_test_support.h"
-
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +15,11 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/settings/Settings.h"
+#include "settings_test_support.h"
 
 namespace dw {
 namespace {
@@ -51,7 +51,8 @@ std::string noise(std::size_t size, unsigned seed) {
 std::vector<fs::path> filesMatching(const fs::path& folder, const std::string& part) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().find(part) != std::string::npos) found.push_back(entry.path());
+        if (entry.path().filename().string().find(part) != std::string::npos)
+            found.push_back(entry.path());
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -98,7 +99,8 @@ protected:
     std::unique_ptr<Settings> open() { return Settings::openFile(runtime, file); }
     void storeSample(int rows = 3) {
         auto settings = open();
-        for (int i = 0; i < rows; ++i) settings->setString("imgLink" + std::to_string(i), std::string(200, 'a' + i % 26));
+        for (int i = 0; i < rows; ++i)
+            settings->setString("imgLink" + std::to_string(i), std::string(200, 'a' + i % 26));
         settings->setInt("Totalscore", 1500);
         settings->commit();
     }
@@ -117,14 +119,18 @@ protected:
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(kCannotDrop);
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                _exit(kCannotDrop);
             scenario();
-            _exit(::testing::Test::IsSkipped() ? kCannotDrop : ::testing::Test::HasFailure() ? 1 : 0);
+            _exit(::testing::Test::IsSkipped()    ? kCannotDrop
+                  : ::testing::Test::HasFailure() ? 1
+                                                  : 0);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == kCannotDrop) GTEST_SKIP() << "cannot run as an unprivileged user here";
+        if (WEXITSTATUS(status) == kCannotDrop)
+            GTEST_SKIP() << "cannot run as an unprivileged user here";
         EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged run failed (its messages are above)";
     }
 
@@ -142,14 +148,19 @@ struct Damage {
 
 TEST_F(SettingsFaultTest, ADamagedFileIsMovedAsideAndTheGameStartsAfresh) {
     const std::vector<Damage> damages{
-        {"text instead of a database", [](const fs::path& f) { fs::remove(f); writeBytes(f, std::string(8192, 'x')); }},
+        {"text instead of a database",
+         [](const fs::path& f) {
+             fs::remove(f);
+             writeBytes(f, std::string(8192, 'x'));
+         }},
         {"a database header over noise",
          [](const fs::path& f) {
              std::string bytes = readBytes(f).substr(0, 100) + noise(8000, 1);
              fs::remove(f);
              writeBytes(f, bytes);
          }},
-        {"noise over a page of the table", [](const fs::path& f) { writeBytes(f, noise(4096, 2), 4096); }},
+        {"noise over a page of the table",
+         [](const fs::path& f) { writeBytes(f, noise(4096, 2), 4096); }},
         {"a damaged file with a leftover log",
          [](const fs::path& f) {
              writeBytes(f, noise(4096, 3), 0);
@@ -168,7 +179,8 @@ TEST_F(SettingsFaultTest, ADamagedFileIsMovedAsideAndTheGameStartsAfresh) {
         EXPECT_TRUE(settings->all().empty());
         EXPECT_TRUE(settings->isWritable());
         ASSERT_EQ(Log::lines().size(), 1u);
-        EXPECT_NE(Log::lines()[0].text.find("moved it aside"), std::string::npos) << Log::lines()[0].text;
+        EXPECT_NE(Log::lines()[0].text.find("moved it aside"), std::string::npos)
+            << Log::lines()[0].text;
 
         std::vector<fs::path> movedAside = filesMatching(folder.path(), "settings.db.corrupt-");
         ASSERT_FALSE(movedAside.empty());
@@ -188,7 +200,8 @@ TEST_F(SettingsFaultTest, AFileThatIsNotOursIsMovedAside) {
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        sqlite3_exec(db, "CREATE TABLE settings (name TEXT, amount REAL)", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "CREATE TABLE settings (name TEXT, amount REAL)", nullptr, nullptr,
+                     nullptr);
         sqlite3_close(db);
     }
     auto settings = open();
@@ -213,7 +226,8 @@ TEST_F(SettingsFaultTest, ADirectoryInTheWayKeepsTheValuesInMemoryUntilTheWayIsC
     auto settings = open();
     EXPECT_FALSE(settings->isWritable());
     ASSERT_EQ(Log::lines().size(), 1u);
-    EXPECT_NE(Log::lines()[0].text.find("cannot be written"), std::string::npos) << Log::lines()[0].text;
+    EXPECT_NE(Log::lines()[0].text.find("cannot be written"), std::string::npos)
+        << Log::lines()[0].text;
 
     for (int frame = 1; frame <= 5; ++frame) {
         settings->setInt("Totalscore", frame * 100);
@@ -230,7 +244,8 @@ TEST_F(SettingsFaultTest, ADirectoryInTheWayKeepsTheValuesInMemoryUntilTheWayIsC
     EXPECT_TRUE(settings->isWritable());
     EXPECT_FALSE(settings->hasPendingChanges());
     EXPECT_EQ(Log::count("written to " + file.string() + " again"), 1u);
-    std::map<std::string, SettingValue> expected{{"ID_2", std::string("unit-5")}, {"Totalscore", 500}};
+    std::map<std::string, SettingValue> expected{{"ID_2", std::string("unit-5")},
+                                                 {"Totalscore", 500}};
     EXPECT_EQ(rowsOnDisk(file), expected);
 }
 
@@ -242,7 +257,8 @@ TEST_F(SettingsFaultTest, ChangesThatNeverLandAreReportedAtTheEnd) {
     Log::clear();
     settings.reset();
     ASSERT_EQ(Log::lines().size(), 1u);
-    EXPECT_NE(Log::lines()[0].text.find("1 change(s) could not be written"), std::string::npos) << Log::lines()[0].text;
+    EXPECT_NE(Log::lines()[0].text.find("1 change(s) could not be written"), std::string::npos)
+        << Log::lines()[0].text;
 }
 
 TEST_F(SettingsFaultTest, NoChangesMeansNoRetry) {
@@ -271,7 +287,8 @@ TEST_F(SettingsFaultTest, AFullDiskKeepsTheChangesAndLandsThemWhenSpaceReturns) 
         EXPECT_TRUE(settings->hasPendingChanges());
     }
     ASSERT_EQ(Log::lines().size(), 1u);
-    EXPECT_NE(Log::lines()[0].text.find("cannot be written"), std::string::npos) << Log::lines()[0].text;
+    EXPECT_NE(Log::lines()[0].text.find("cannot be written"), std::string::npos)
+        << Log::lines()[0].text;
     EXPECT_TRUE(filesMatching(folder.path(), ".corrupt-").empty());  // a full disk is no damage
 
     settings->commit();
@@ -279,7 +296,8 @@ TEST_F(SettingsFaultTest, AFullDiskKeepsTheChangesAndLandsThemWhenSpaceReturns) 
     EXPECT_EQ(Log::count("written to " + file.string() + " again"), 1u);
     settings.reset();
     EXPECT_EQ(integrityOf(file), "ok");
-    std::map<std::string, SettingValue> expected{{"ID_2", std::string("unit")}, {"Level", 6}, {"Totalscore", 600}};
+    std::map<std::string, SettingValue> expected{
+        {"ID_2", std::string("unit")}, {"Level", 6}, {"Totalscore", 600}};
     EXPECT_EQ(rowsOnDisk(file), expected);
 }
 
@@ -289,7 +307,8 @@ TEST_F(SettingsFaultTest, ReadOnlyPlacesKeepTheStoredValuesReadable) {
             const char* name;
             fs::path target;
         };
-        const std::vector<Place> places{{"read-only folder", folder.path()}, {"read-only file", file}};
+        const std::vector<Place> places{{"read-only folder", folder.path()},
+                                        {"read-only file", file}};
         for (const Place& place : places) {
             SCOPED_TRACE(place.name);
             storeSample();

@@ -1,17 +1,17 @@
 // A process killed in the middle of its frames loses at most the frame it was in: every key
 // holds the value of one and the same committed frame and the file is sound.
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/settings/Settings.h"
-#include "settings_test_support.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/settings/Settings.h"
+#include "settings_test_support.h"
 
 namespace dw {
 namespace {
@@ -21,7 +21,9 @@ using test::ScratchFolder;
 
 constexpr int kKeysPerFrame = 8;
 
-std::string keyOf(int i) { return "frame-key-" + std::to_string(i); }
+std::string keyOf(int i) {
+    return "frame-key-" + std::to_string(i);
+}
 
 // The child: frames of changes, each committed by the runtime at the end of its frame and then
 // reported to the parent through the pipe. Never returns.
@@ -60,7 +62,8 @@ TEST(SettingsKillTest, AKilledWriterLeavesOneWholeFrame) {
         close(pipeFds[1]);
         int reported = 0;
         int committedFrames = 0;
-        while (committedFrames < killAfter && read(pipeFds[0], &reported, sizeof reported) == sizeof reported) {
+        while (committedFrames < killAfter &&
+               read(pipeFds[0], &reported, sizeof reported) == sizeof reported) {
             ++committedFrames;
         }
         kill(child, SIGKILL);
@@ -75,7 +78,8 @@ TEST(SettingsKillTest, AKilledWriterLeavesOneWholeFrame) {
         auto settings = Settings::openFile(runtime, file);
         const int frame = settings->getInt(keyOf(0), -1);
         EXPECT_GE(frame, reported);  // nothing committed is lost
-        for (int i = 1; i < kKeysPerFrame; ++i) EXPECT_EQ(settings->getInt(keyOf(i), -1), frame) << keyOf(i);
+        for (int i = 1; i < kKeysPerFrame; ++i)
+            EXPECT_EQ(settings->getInt(keyOf(i), -1), frame) << keyOf(i);
         EXPECT_EQ(settings->getString("frame-label"), "frame " + std::to_string(frame));
         EXPECT_EQ(settings->all().size(), static_cast<std::size_t>(kKeysPerFrame + 1));
         lastFrame = frame;

@@ -1,13 +1,13 @@
 // The stored settings as a service of the runtime: what a frame writes is on disk when the frame
 // ends, and what is written up to the very end of a run is on disk after it.
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/settings/Settings.h"
 #include "settings_test_support.h"
-
-#include <gtest/gtest.h>
 
 namespace dw {
 namespace {

@@ -1,14 +1,15 @@
 // The stored settings' contract: types, defaults, deletion, listing, and what survives a reopen.
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/settings/Settings.h"
-#include "settings_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "settings_test_support.h"
 
 namespace dw {
 namespace {
@@ -88,7 +89,8 @@ TEST_F(SettingsTest, AllListsEveryKeySortedWithItsValue) {
     settings.setInt("Gone", 1);
     settings.deleteKey("Gone");
 
-    std::vector<Settings::Entry> expected{{"ID_2", std::string("unit")}, {"Level", 2}, {"Totalscore", 900}};
+    std::vector<Settings::Entry> expected{
+        {"ID_2", std::string("unit")}, {"Level", 2}, {"Totalscore", 900}};
     EXPECT_EQ(settings.all(), expected);
 }
 
@@ -114,7 +116,9 @@ TEST_F(SettingsTest, ValuesDeletionsAndTypeChangesSurviveAReopen) {
         settings->setString("storeLink0", "https://example.org/store?id=1");
         settings->setString("Empty", "");
         settings->setInt("Negative", -2147483647 - 1);
-        settings->setString("Unicode", "m\xC3\xA9" "duse \xF0\x9F\x90\x99");
+        settings->setString("Unicode",
+                            "m\xC3\xA9"
+                            "duse \xF0\x9F\x90\x99");
         settings->setInt("Doomed", 1);
         settings->setInt("Switch", 1);
         settings->commit();
@@ -130,7 +134,8 @@ TEST_F(SettingsTest, ValuesDeletionsAndTypeChangesSurviveAReopen) {
         {"Negative", -2147483647 - 1},
         {"Switch", std::string("now a string")},
         {"Totalscore", 1200},
-        {"Unicode", std::string("m\xC3\xA9" "duse \xF0\x9F\x90\x99")},
+        {"Unicode", std::string("m\xC3\xA9"
+                                "duse \xF0\x9F\x90\x99")},
         {"storeLink0", std::string("https://example.org/store?id=1")},
     };
     EXPECT_EQ(settings->all(), expected);
@@ -165,13 +170,15 @@ TEST_F(SettingsTest, KeysAreDataNeverSql) {
     };
     {
         auto settings = open();
-        for (std::size_t i = 0; i < keys.size(); ++i) settings->setInt(keys[i], static_cast<int>(i) + 1);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            settings->setInt(keys[i], static_cast<int>(i) + 1);
         settings->setString("ImageName_0", "x'); DELETE FROM settings; --");
         settings->commit();
     }
     auto settings = open();
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        EXPECT_EQ(settings->getInt(keys[i], -1), static_cast<int>(i) + 1) << "key [" << keys[i] << "]";
+        EXPECT_EQ(settings->getInt(keys[i], -1), static_cast<int>(i) + 1)
+            << "key [" << keys[i] << "]";
     }
     EXPECT_EQ(settings->getString("ImageName_0"), "x'); DELETE FROM settings; --");
 }
@@ -185,7 +192,8 @@ TEST_F(SettingsTest, ALongRunStaysWholeWhileItsLogIsCheckpointed) {
         auto settings = open();
         for (int frame = 1; frame <= kFrames; ++frame) {
             for (int i = 0; i < kKeys; ++i) {
-                settings->setString("imgLink" + std::to_string(i), std::to_string(frame) + std::string(600, 'w'));
+                settings->setString("imgLink" + std::to_string(i),
+                                    std::to_string(frame) + std::string(600, 'w'));
             }
             settings->setInt("Level", frame);
             settings->commit();
@@ -196,7 +204,8 @@ TEST_F(SettingsTest, ALongRunStaysWholeWhileItsLogIsCheckpointed) {
     auto settings = open();
     EXPECT_EQ(settings->getInt("Level"), kFrames);
     for (int i = 0; i < kKeys; ++i) {
-        EXPECT_EQ(settings->getString("imgLink" + std::to_string(i)), std::to_string(kFrames) + std::string(600, 'w'));
+        EXPECT_EQ(settings->getString("imgLink" + std::to_string(i)),
+                  std::to_string(kFrames) + std::string(600, 'w'));
     }
     EXPECT_TRUE(Log::lines().empty());
 }

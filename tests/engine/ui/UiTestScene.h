@@ -3,6 +3,8 @@
 // (1280 x 720, the headless screen), and helpers that place elements by their rect in canvas
 // units from the canvas's top-left.
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Screen.h"
@@ -14,15 +16,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
-#include <string>
-
 namespace dw::test {
 
 class UiTestScene {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    UiTestScene() : canvasObject(makeCanvasObject()), canvas(*canvasObject.getComponent<Canvas>()) {}
+    UiTestScene()
+        : canvasObject(makeCanvasObject()), canvas(*canvasObject.getComponent<Canvas>()) {}
 
     /// An empty element (RectTransform only) at `r` inside `parent` (the canvas by default).
     SceneObject& element(const std::string& name, Rect r, SceneObject* parent = nullptr) {

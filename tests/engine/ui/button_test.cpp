@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "engine/core/Messages.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "tests/engine/ui/UiTestScene.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace dw {
 namespace {

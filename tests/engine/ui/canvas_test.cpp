@@ -1,8 +1,8 @@
-#include "tests/engine/ui/UiTestScene.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "tests/engine/ui/UiTestScene.h"
 
 namespace dw {
 namespace {
@@ -35,7 +35,8 @@ TEST(CanvasScale, FollowsTheModeFromTheReferenceResolution) {
         canvas.scaleMode = c.mode;
         canvas.matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas.scaleFactor(c.screen), c.expected, 1e-5f)
-            << static_cast<int>(c.mode) << " match " << c.match << " at " << c.screen.x << "x" << c.screen.y;
+            << static_cast<int>(c.mode) << " match " << c.match << " at " << c.screen.x << "x"
+            << c.screen.y;
     }
 }
 

@@ -1,10 +1,10 @@
-#include "engine/ui/PointerEvent.h"
-#include "tests/engine/ui/UiTestScene.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/ui/PointerEvent.h"
+#include "tests/engine/ui/UiTestScene.h"
 
 namespace dw {
 namespace {
@@ -279,7 +279,7 @@ TEST_F(UiAutomation, SaysWhyNothingHappened) {
     Button& buried = scene.button("Buried", {700, 100, 50, 50});
     scene.image("Cover", {690, 90, 100, 100});
     scene.image("Picture", {800, 100, 50, 50});  // an image that takes no events
-    scene.runtime.createObject("World");          // not on a canvas
+    scene.runtime.createObject("World");         // not on a canvas
 
     struct Case {
         const char* name;

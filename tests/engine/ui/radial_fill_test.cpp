@@ -1,14 +1,13 @@
-#include "engine/ui/RadialFill.h"
-
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture2D.h"
-#include "tests/engine/ui/UiTestScene.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/RadialFill.h"
+#include "tests/engine/ui/UiTestScene.h"
 
 namespace dw {
 namespace {
@@ -16,7 +15,8 @@ namespace {
 // A wide rect, so that angles measured in the rect's proportions show.
 constexpr Rect kRect{0.0f, 0.0f, 200.0f, 100.0f};
 
-std::vector<GuiVertex> fill(float amount, FillOrigin origin = FillOrigin::Top, bool clockwise = true) {
+std::vector<GuiVertex> fill(float amount, FillOrigin origin = FillOrigin::Top,
+                            bool clockwise = true) {
     RadialFillSpec spec;
     spec.rect = kRect;
     spec.amount = amount;
@@ -27,7 +27,9 @@ std::vector<GuiVertex> fill(float amount, FillOrigin origin = FillOrigin::Top, b
     return out;
 }
 
-float cross(Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+float cross(Vec2 a, Vec2 b, Vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 float fanArea(const std::vector<GuiVertex>& fan) {
     float area = 0.0f;
@@ -82,9 +84,9 @@ TEST(RadialFill, SevenTenthsSweepsPastTheBottomLeftCorner) {
     expectRim(fan, {{100, 50}, {100, 0}, {200, 0}, {200, 100}, {0, 100}, {0, endY}});
     float expected = 2500.0f + 5000.0f + 5000.0f + 0.5f * (100.0f - endY) * 100.0f;
     EXPECT_NEAR(fanArea(fan), expected, 1e-1f);
-    EXPECT_TRUE(fanContains(fan, {10, 95}));    // near the bottom-left corner
-    EXPECT_FALSE(fanContains(fan, {10, 20}));   // the top-left stays empty
-    EXPECT_FALSE(fanContains(fan, {5, 55}));    // just above the end of the sweep
+    EXPECT_TRUE(fanContains(fan, {10, 95}));   // near the bottom-left corner
+    EXPECT_FALSE(fanContains(fan, {10, 20}));  // the top-left stays empty
+    EXPECT_FALSE(fanContains(fan, {5, 55}));   // just above the end of the sweep
 }
 
 TEST(RadialFill, FullCoversTheWholeRect) {
@@ -101,16 +103,17 @@ TEST(RadialFill, OriginAndDirectionPickTheQuarter) {
         Vec2 inside;
     };
     const Case cases[] = {
-        {FillOrigin::Top, false, {50, 25}},      // top-left
-        {FillOrigin::Right, true, {150, 75}},    // bottom-right
-        {FillOrigin::Bottom, true, {50, 75}},    // bottom-left
-        {FillOrigin::Left, true, {50, 25}},      // top-left
-        {FillOrigin::Left, false, {50, 75}},     // bottom-left
+        {FillOrigin::Top, false, {50, 25}},    // top-left
+        {FillOrigin::Right, true, {150, 75}},  // bottom-right
+        {FillOrigin::Bottom, true, {50, 75}},  // bottom-left
+        {FillOrigin::Left, true, {50, 25}},    // top-left
+        {FillOrigin::Left, false, {50, 75}},   // bottom-left
     };
     for (const Case& c : cases) {
         auto fan = fill(0.25f, c.origin, c.clockwise);
         EXPECT_NEAR(fanArea(fan), 5000.0f, 1e-2f);
-        EXPECT_TRUE(fanContains(fan, c.inside)) << static_cast<int>(c.origin) << " clockwise " << c.clockwise;
+        EXPECT_TRUE(fanContains(fan, c.inside))
+            << static_cast<int>(c.origin) << " clockwise " << c.clockwise;
     }
 }
 

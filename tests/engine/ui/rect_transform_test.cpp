@@ -1,8 +1,7 @@
-#include "engine/ui/RectTransform.h"
+#include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
-
-#include <gtest/gtest.h>
+#include "engine/ui/RectTransform.h"
 
 namespace dw {
 namespace {
@@ -32,17 +31,57 @@ TEST_P(RectTransformLayout, PlacesTheElementInItsParent) {
 }
 
 // The parent is (100, 50) 400 x 200; y runs down.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RectTransformLayout,
-    testing::Values(
-        RectCase{"centred by default", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {250, 100, 100, 100}},
-        RectCase{"top-left corner, pivot top-left", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {30, 40}, {110, 70, 30, 40}},
-        RectCase{"bottom-right corner, pivot bottom-right, moved in", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 20},
-                 {440, 220, 50, 20}},
-        RectCase{"stretched over the parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 50, 400, 200}},
-        RectCase{"stretched and inset by 20", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {120, 70, 360, 160}},
-        RectCase{"right half, full height", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {300, 50, 200, 200}},
-        RectCase{"bottom band 30 high", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {100, 220, 400, 30}}));
+INSTANTIATE_TEST_SUITE_P(Cases, RectTransformLayout,
+                         testing::Values(RectCase{"centred by default",
+                                                  {0.5f, 0.5f},
+                                                  {0.5f, 0.5f},
+                                                  {0.5f, 0.5f},
+                                                  {0, 0},
+                                                  {100, 100},
+                                                  {250, 100, 100, 100}},
+                                         RectCase{"top-left corner, pivot top-left",
+                                                  {0, 0},
+                                                  {0, 0},
+                                                  {0, 0},
+                                                  {10, 20},
+                                                  {30, 40},
+                                                  {110, 70, 30, 40}},
+                                         RectCase{
+                                             "bottom-right corner, pivot bottom-right, moved in",
+                                             {1, 1},
+                                             {1, 1},
+                                             {1, 1},
+                                             {-10, -10},
+                                             {50, 20},
+                                             {440, 220, 50, 20}},
+                                         RectCase{"stretched over the parent",
+                                                  {0, 0},
+                                                  {1, 1},
+                                                  {0.5f, 0.5f},
+                                                  {0, 0},
+                                                  {0, 0},
+                                                  {100, 50, 400, 200}},
+                                         RectCase{"stretched and inset by 20",
+                                                  {0, 0},
+                                                  {1, 1},
+                                                  {0.5f, 0.5f},
+                                                  {0, 0},
+                                                  {-40, -40},
+                                                  {120, 70, 360, 160}},
+                                         RectCase{"right half, full height",
+                                                  {0.5f, 0},
+                                                  {1, 1},
+                                                  {0.5f, 0.5f},
+                                                  {0, 0},
+                                                  {0, 0},
+                                                  {300, 50, 200, 200}},
+                                         RectCase{"bottom band 30 high",
+                                                  {0, 1},
+                                                  {1, 1},
+                                                  {0.5f, 1},
+                                                  {0, 0},
+                                                  {0, 30},
+                                                  {100, 220, 400, 30}}));
 
 }  // namespace
 }  // namespace dw

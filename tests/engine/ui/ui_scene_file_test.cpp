@@ -1,14 +1,14 @@
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/ContentLibrary.h"
-#include "engine/content/FileScene.h"
-#include "engine/ui/UiTexts.h"
-#include "tests/engine/ui/UiTestScene.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/FileScene.h"
+#include "engine/ui/UiTexts.h"
+#include "tests/engine/ui/UiTestScene.h"
 
 namespace dw {
 
@@ -64,7 +64,8 @@ class UiSceneFile : public testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "deepwake-ui-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "deepwake-ui-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         std::filesystem::create_directories(dir / "scenes");
         std::ofstream(dir / "scenes" / "menu.json") << kMenuScene;

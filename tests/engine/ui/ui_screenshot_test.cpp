@@ -1,15 +1,15 @@
 // A screenshot of a touch screen in a real window (under xvfb-run when there is no display):
 // the stick, the buttons, a gauge filled to 0.7 and a text are drawn where their rects say.
 
-#include "engine/platform/App.h"
-#include "engine/platform/ImageCodec.h"
-#include "tests/engine/input/TouchTestScene.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+
+#include "engine/platform/App.h"
+#include "engine/platform/ImageCodec.h"
+#include "tests/engine/input/TouchTestScene.h"
 
 namespace dw {
 namespace {
@@ -24,7 +24,8 @@ class Screenshot {
 public:
     explicit Screenshot(RgbaImage image) : image_(std::move(image)) {}
     [[nodiscard]] Rgb at(Vec2 p) const {
-        std::size_t i = (static_cast<std::size_t>(p.y) * image_.width + static_cast<std::size_t>(p.x)) * 4;
+        std::size_t i =
+            (static_cast<std::size_t>(p.y) * image_.width + static_cast<std::size_t>(p.x)) * 4;
         return {image_.pixels[i], image_.pixels[i + 1], image_.pixels[i + 2]};
     }
     /// Pixels in the rect brighter than `level` in every channel.
@@ -51,15 +52,20 @@ private:
         std::abs(actual.b - expected.b) <= kSlack) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "pixel " << actual.r << "," << actual.g << "," << actual.b << " expected "
-                                         << expected.r << "," << expected.g << "," << expected.b;
+    return ::testing::AssertionFailure()
+           << "pixel " << actual.r << "," << actual.g << "," << actual.b << " expected "
+           << expected.r << "," << expected.g << "," << expected.b;
 }
 
-void paint(SceneObject& o, Vec4 colour) { o.getComponent<Image>()->color = colour; }
+void paint(SceneObject& o, Vec4 colour) {
+    o.getComponent<Image>()->color = colour;
+}
 
 TEST(UiScreenshot, TheTouchScreenIsDrawnWhereItsRectsSay) {
-    if (!App::displayAvailable()) GTEST_SKIP() << "no display (the xvfb-run entry of this test runs it)";
-    const auto path = std::filesystem::temp_directory_path() / ("deepwake_ui_" + std::to_string(::getpid()) + ".png");
+    if (!App::displayAvailable())
+        GTEST_SKIP() << "no display (the xvfb-run entry of this test runs it)";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("deepwake_ui_" + std::to_string(::getpid()) + ".png");
 
     TouchTestScene scene;
     AppConfig config;

@@ -1,15 +1,15 @@
-#include "engine/gui/GuiContext.h"
-#include "engine/gui/GuiFonts.h"
-#include "engine/render/Texture2D.h"
-#include "engine/ui/UiTexts.h"
-#include "tests/engine/ui/UiTestScene.h"
-
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <memory>
 #include <set>
 #include <vector>
+
+#include "engine/gui/GuiContext.h"
+#include "engine/gui/GuiFonts.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UiTexts.h"
+#include "tests/engine/ui/UiTestScene.h"
 
 namespace dw {
 namespace {
@@ -30,7 +30,8 @@ TEST(UiDrawing, DrawsInCanvasOrderThenParentsBeforeChildrenThenSiblings) {
     Canvas& under = scene.addCanvas("Under", -1);
     scene.image("Z", {0, 0, 50, 50}, &under.object());
     scene.step();
-    EXPECT_EQ(drawnNames(scene.ui().drawList()), (std::vector<std::string>{"Z", "X", "XChild", "Y"}));
+    EXPECT_EQ(drawnNames(scene.ui().drawList()),
+              (std::vector<std::string>{"Z", "X", "XChild", "Y"}));
 }
 
 TEST(UiDrawing, LeavesOutWhatIsHiddenOrEmpty) {
@@ -91,7 +92,8 @@ TEST(UiTexts, ListsTheTextsShownByPath) {
     off.setEnabled(false);
     using Entry = std::pair<std::string, std::string>;
     EXPECT_EQ(activeUiTexts(scene.runtime),
-              (std::vector<Entry>{{"/Canvas/Success/Title", "Mission complete"}, {"/Canvas/Score", "300"}}));
+              (std::vector<Entry>{{"/Canvas/Success/Title", "Mission complete"},
+                                  {"/Canvas/Score", "300"}}));
     window.setActive(false);
     EXPECT_EQ(activeUiTexts(scene.runtime), (std::vector<Entry>{{"/Canvas/Score", "300"}}));
 }
