@@ -20,10 +20,10 @@
 #include "game/arpg/PlayerKinetixAnimationC.h"
 #include "game/combat/StatusC.h"
 #include "game/common/InputNames.h"
+#include "game/common/MissionTallies.h"
 #include "game/common/Tags.h"
 #include "game/foundation/ARPGcameraC.h"
 #include "game/foundation/CharacterMotorC.h"
-#include "game/mission/gameplay.h"
 #include "game/player/PlayerAnimationC.h"
 
 using dw::Vec3;
@@ -347,9 +347,9 @@ void AttackTriggerC::WhileAttackSet(int watk) {
 void AttackTriggerC::onTriggerEnter(dw::Collider& other) {
     dw::SceneObject& o = other.object();
     if (o.compareTag(tags::kHuman)) {
-        swallow(o, bloodParticles.size() > 0 ? bloodParticles[0] : nullptr, gameplay::human);
+        swallow(o, bloodParticles.size() > 0 ? bloodParticles[0] : nullptr, MissionTallies::human);
     } else if (o.compareTag(tags::kFish)) {
-        swallow(o, bloodParticles.size() > 1 ? bloodParticles[1] : nullptr, gameplay::fish);
+        swallow(o, bloodParticles.size() > 1 ? bloodParticles[1] : nullptr, MissionTallies::fish);
     } else if (o.compareTag(tags::kDiamond)) {
         collectDiamond(o);
     }
@@ -362,7 +362,7 @@ void AttackTriggerC::swallow(dw::SceneObject& prey, const dw::TemplateRef& effec
     if (effect) rt.instantiate(effect, prey.transform().position(), prey.transform().rotation());
     rt.destroy(prey);
     ++tally;
-    gameplay::Isdead = true;
+    MissionTallies::Isdead = true;
 }
 
 void AttackTriggerC::collectDiamond(dw::SceneObject& diamond) {
@@ -375,8 +375,8 @@ void AttackTriggerC::collectDiamond(dw::SceneObject& diamond) {
     takenDiamonds_.emplace_back(diamond);
     if (auto* voice = diamond.getComponent<dw::AudioSource>()) voice->play();
     runtime().destroy(diamond, kDiamondDelay);
-    ++gameplay::diamond;
-    gameplay::Isdead = true;
+    ++MissionTallies::diamond;
+    MissionTallies::Isdead = true;
 }
 
 void AttackTriggerC::onTriggerStay(dw::Collider& other) {

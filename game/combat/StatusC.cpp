@@ -8,8 +8,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/common/MissionTallies.h"
 #include "game/common/Tags.h"
-#include "game/mission/gameplay.h"
 
 bool StatusC::Power = false;
 
@@ -150,7 +150,7 @@ void StatusC::Death() {
     Power = false;
     dw::SceneObject& self = object();
     if (self.compareTag(tags::kPlayer)) {
-        gameplay::playerdead = true;
+        MissionTallies::playerdead = true;
         self.setActive(false);
         spawnDeathBody();
         return;
@@ -159,15 +159,15 @@ void StatusC::Death() {
     if (self.compareTag(tags::kEnemy)) {
         switch (self.layer()) {
             case 8:
-                ++gameplay::mermaid;
+                ++MissionTallies::mermaid;
                 removed = true;
                 break;
             case 9:
-                ++gameplay::shark;
+                ++MissionTallies::shark;
                 removed = true;
                 break;
             case 10:
-                ++gameplay::dolphin;
+                ++MissionTallies::dolphin;
                 removed = true;
                 break;
             default:
@@ -179,7 +179,7 @@ void StatusC::Death() {
     // Any other character stays in the scene, dead, with its status disabled.
     if (!removed) return;
     runtime().destroy(self);
-    gameplay::Isdead = true;
+    MissionTallies::Isdead = true;
     spawnDeathBody();
 }
 

@@ -13,22 +13,6 @@
 #include "game/common/SettingKeys.h"
 #include "game/common/StaticsReset.h"
 
-int gameplay::human = 0;
-int gameplay::shark = 0;
-int gameplay::dolphin = 0;
-int gameplay::mermaid = 0;
-int gameplay::fish = 0;
-int gameplay::ship = 0;
-int gameplay::diamond = 0;
-bool gameplay::Isdead = false;
-bool gameplay::playerdead = false;
-
-void gameplay::resetTallies() {
-    human = shark = dolphin = mermaid = fish = ship = diamond = 0;
-    Isdead = false;
-    playerdead = false;
-}
-
 DW_COMPONENT(gameplay) {
     c.field("Currentlevel", &gameplay::Currentlevel)
         .field("startlevel", &gameplay::startlevel)
@@ -61,8 +45,6 @@ DW_COMPONENT(gameplay) {
 }
 
 namespace {
-
-const StaticsResetRegistrar kResetTallies("mission tallies", &gameplay::resetTallies);
 
 // The automation report lists the tallies as they stand when the run ends.
 const bool kTallySection = [] {

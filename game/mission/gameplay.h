@@ -4,8 +4,7 @@
 // sets that mission's enemies out, counts its time limit down, compares the mission tallies with
 // its goal and opens the success, fail and pause windows, whose buttons call its operations.
 //
-// Its static fields are the mission tallies: counts of the things taken since the mission
-// started, raised by the attack controller's contacts, by deaths and by sunk ships.
+// The mission tallies (game/common/MissionTallies.h) are its static fields by inheritance.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/common/MissionTallies.h"
 
 namespace dw {
 class SceneObject;
@@ -21,24 +21,8 @@ class Text;
 class Transform;
 }  // namespace dw
 
-class gameplay : public dw::Component {
+class gameplay : public dw::Component, public MissionTallies {
 public:
-    // --- Mission tallies: counters that only grow by 1 between two mission starts ----------
-    static int human;
-    static int shark;
-    static int dolphin;
-    static int mermaid;
-    static int fish;
-    static int ship;
-    static int diamond;
-    /// A take happened (earns the take bonus); cleared by the controller once it has paid it.
-    static bool Isdead;
-    /// The player's creature died; cleared by the controller once it has opened the fail window.
-    static bool playerdead;
-
-    /// Puts every tally and both flags back to their program-start values (0 and false).
-    static void resetTallies();
-
     // --- Design values ----------------------------------------------------------------------
     static constexpr int kMissionCount = 12;
     static constexpr int kTakeBonus = 300;
