@@ -151,15 +151,15 @@ int run(const Options& opt) {
         return code;
     }
 
-    std::optional<dw::InputScript> script;
+    dw::PhaseHandle scriptPlayback;
     if (!opt.input.empty()) {
         std::string error;
-        script = dw::InputScript::load(opt.input, error);
+        std::optional<dw::InputScript> script = dw::InputScript::load(opt.input, error);
         if (!script) {
             std::cerr << "deepwake: " << error << "\n";
             return 2;
         }
-        script->install(rt, scriptedPointer);
+        scriptPlayback = script->install(rt, scriptedPointer);
     }
 
     if (!installScenes(rt, dw::findContentDir(opt.contentDir))) return 1;

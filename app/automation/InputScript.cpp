@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -124,19 +125,25 @@ std::optional<InputScript> InputScript::load(const std::filesystem::path& file,
     return parse(text.str(), error);
 }
 
-void InputScript::install(Runtime& runtime, PointerAction pointer) {
-    // Order 10: after platform events (0), before the input state settles (100).
-    runtime.addPhaseHandler(Phase::Input, 10, [this, &runtime, pointer = std::move(pointer)] {
+PhaseHandle InputScript::install(Runtime& runtime, PointerAction pointer) const {
+    struct Playback {
+        std::vector<ScriptEvent> events;
+        PointerAction pointer;
+        std::size_t next = 0;
+    };
+    // Shared, not captured by value: the runtime copies a handler to run it.
+    auto playback = std::make_shared<Playback>(Playback{events_, std::move(pointer)});
+    return runtime.addPhaseHandler(phase::kInputScript, [&runtime, playback] {
         std::int64_t frame = runtime.time().frameCount();
-        while (next_ < events_.size() && events_[next_].frame <= frame) {
-            apply(runtime, events_[next_], pointer);
-            ++next_;
+        while (playback->next < playback->events.size() &&
+               playback->events[playback->next].frame <= frame) {
+            apply(runtime, playback->events[playback->next], playback->pointer);
+            ++playback->next;
         }
     });
 }
 
-void InputScript::apply(Runtime& runtime, const ScriptEvent& e,
-                        const PointerAction& pointer) const {
+void InputScript::apply(Runtime& runtime, const ScriptEvent& e, const PointerAction& pointer) {
     Input& input = runtime.service<Input>();
     switch (e.kind) {
         case ScriptEvent::Kind::KeyDown:

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/PhaseHandle.h"
+
 namespace dw {
 
 class Runtime;
@@ -43,15 +45,16 @@ public:
     static std::optional<InputScript> parse(const std::string& text, std::string& error);
     static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);
 
-    /// Applies each event at the start of its frame (input phase, before input settles).
-    void install(Runtime& runtime, PointerAction pointer);
+    /// Applies each event at the start of its frame (input phase, before input settles) for
+    /// as long as the returned handle lives. The handler plays its own copy of the events, so
+    /// the script itself may go away.
+    [[nodiscard]] PhaseHandle install(Runtime& runtime, PointerAction pointer) const;
 
     [[nodiscard]] const std::vector<ScriptEvent>& events() const noexcept { return events_; }
 
 private:
-    void apply(Runtime& runtime, const ScriptEvent& e, const PointerAction& pointer) const;
+    static void apply(Runtime& runtime, const ScriptEvent& e, const PointerAction& pointer);
     std::vector<ScriptEvent> events_;  // sorted by frame, stable
-    std::size_t next_ = 0;
 };
 
 }  // namespace dw

@@ -23,13 +23,11 @@ void removeFrom(std::vector<T*>& list, T& item) {
 }  // namespace
 
 AnimationSystem::AnimationSystem(Runtime& runtime) : runtime_(runtime) {
-    phaseHandler_ = runtime_.addPhaseHandler(Phase::Animate, 0,
+    phaseHandler_ = runtime_.addPhaseHandler(phase::kAnimation,
                                              [this] { advance(runtime_.time().deltaTime()); });
 }
 
-AnimationSystem::~AnimationSystem() {
-    runtime_.removePhaseHandler(phaseHandler_);
-}
+AnimationSystem::~AnimationSystem() = default;
 
 void AnimationSystem::add(Animation& animation) {
     addOnce(animations_, animation);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/PhaseHandle.h"
 #include "engine/core/Service.h"
 
 namespace dw {
@@ -34,7 +35,7 @@ public:
 
 private:
     Runtime& runtime_;
-    int phaseHandler_ = 0;
+    PhaseHandle phaseHandler_;
     // In the order they were enabled, so a frame is the same from run to run.
     std::vector<Animation*> animations_;
     std::vector<Animator*> animators_;

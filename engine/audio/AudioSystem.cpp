@@ -12,11 +12,11 @@ namespace dw {
 AudioSystem::AudioSystem(Runtime& runtime)
     : runtime_(runtime), backend_(std::make_unique<NullAudioBackend>()) {
     phaseHandler_ = runtime_.addPhaseHandler(
-        Phase::Animate, kPhaseOrder, [this] { advance(runtime_.time().unscaledDeltaTime()); });
+        phase::kAudio, [this] { advance(runtime_.time().unscaledDeltaTime()); });
 }
 
 AudioSystem::~AudioSystem() {
-    runtime_.removePhaseHandler(phaseHandler_);
+    phaseHandler_.reset();
     for (const Voice& v : voices_) backend_->stop(v.id);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/PhaseHandle.h"
 #include "engine/core/Service.h"
 
 namespace dw {
@@ -19,9 +20,6 @@ class Runtime;
 
 class AudioSystem final : public Service {
 public:
-    /// Order in the Animate phase: after animation (which may start sounds) at order 0.
-    static constexpr int kPhaseOrder = 50;
-
     explicit AudioSystem(Runtime& runtime);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
@@ -62,7 +60,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Voice> voices_;
     VoiceId nextId_ = 1;
-    int phaseHandler_ = 0;
+    PhaseHandle phaseHandler_;
 };
 
 }  // namespace dw

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/PhaseHandlers.h"
 
 namespace dw {
 
-Runtime::Runtime() = default;
+Runtime::Runtime() : phaseHandlers_(std::make_shared<PhaseHandlers>()) {}
 
 Runtime::~Runtime() {
     shutdown();
@@ -57,25 +57,7 @@ void Runtime::beginFrame(float dt) {
 }
 
 void Runtime::runPhase(Phase phase) {
-    // Handlers run in (order, id) sequence. One added while the phase runs still runs in it if
-    // it sorts after the one running (a service made on first use joins the phase it is needed
-    // in); none runs twice, and one removed is skipped.
-    int lastOrder = std::numeric_limits<int>::min();
-    int lastId = 0;
-    for (;;) {
-        const PhaseHandler* next = nullptr;
-        for (const PhaseHandler& h : phaseHandlers_) {
-            if (h.phase != phase || !h.fn) continue;
-            if (h.order < lastOrder || (h.order == lastOrder && h.id <= lastId)) continue;
-            if (!next || h.order < next->order || (h.order == next->order && h.id < next->id))
-                next = &h;
-        }
-        if (!next) return;
-        lastOrder = next->order;
-        lastId = next->id;
-        auto fn = next->fn;  // a handler may add or remove handlers
-        fn();
-    }
+    phaseHandlers_->run(phase);
 }
 
 void Runtime::runFixedSteps() {
@@ -155,21 +137,8 @@ void Runtime::notifyApplicationPause(bool paused) {
     }
 }
 
-int Runtime::addPhaseHandler(Phase phase, int order, std::function<void()> fn) {
-    int id = nextPhaseHandlerId_++;
-    PhaseHandler h{phase, order, id, std::move(fn)};
-    auto at = std::upper_bound(
-        phaseHandlers_.begin(), phaseHandlers_.end(), h, [](const auto& a, const auto& b) {
-            return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
-        });
-    phaseHandlers_.insert(at, std::move(h));
-    return id;
-}
-
-void Runtime::removePhaseHandler(int id) {
-    for (auto& h : phaseHandlers_) {
-        if (h.id == id) h.fn = nullptr;  // erased lazily: a phase may be running
-    }
+PhaseHandle Runtime::addPhaseHandler(PhaseSlot slot, std::function<void()> fn) {
+    return PhaseHandle(phaseHandlers_, phaseHandlers_->add(slot, std::move(fn)));
 }
 
 // --- Objects ---------------------------------------------------------------------------------
@@ -586,7 +555,7 @@ void Runtime::eraseDead() {
 }
 
 void Runtime::compactHooks() {
-    std::erase_if(phaseHandlers_, [](const PhaseHandler& h) { return !h.fn; });
+    phaseHandlers_->compact();
     if (!hooksDirty_) return;
     hooksDirty_ = false;
     for (int i = 0; i < kHookListCount; ++i) {

@@ -1,6 +1,6 @@
 #pragma once
 // Runtime: owns the scene objects of one game, its clocks, routines, services and scene list,
-// and runs the frame. Runtime::step is the frame, phase by phase:
+// and runs the frame. Runtime::step is the frame, phase by phase (FramePhases.h):
 //   1 input, 2 main-thread queue, 3 fixed steps, 4 pointer events, 5 start and update,
 //   6 routines and timers, 7 lateUpdate, 8 animation and audio, 9 render, 10 end of frame.
 
@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/FramePhases.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/PhaseHandle.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneList.h"
@@ -136,9 +138,9 @@ public:
         services_.emplace_back(std::type_index(typeid(S)), std::move(s));
         return ref;
     }
-    /// Runs `fn` in the phase, lower `order` first. Returns an id for removePhaseHandler.
-    int addPhaseHandler(Phase phase, int order, std::function<void()> fn);
-    void removePhaseHandler(int id);
+    /// Runs `fn` in the slot's phase every frame (lower order first) while the returned handle
+    /// lives.
+    PhaseHandle addPhaseHandler(PhaseSlot slot, std::function<void()> fn);
 
     /// Calls onGui on every active, enabled, started component that has one (the GUI pass).
     void callOnGui(Gui& gui);
@@ -147,12 +149,6 @@ private:
     friend class SceneObject;
     friend class Component;
 
-    struct PhaseHandler {
-        Phase phase;
-        int order;
-        int id;
-        std::function<void()> fn;
-    };
     struct PendingDestroy {
         Ref<SceneObject> object;
         Ref<Component> component;
@@ -205,8 +201,8 @@ private:
     int pendingScene_ = -1;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
-    std::vector<PhaseHandler> phaseHandlers_;
-    int nextPhaseHandlerId_ = 1;
+    // Shared with the handles, which may outlive the runtime.
+    std::shared_ptr<PhaseHandlers> phaseHandlers_;
     bool quitRequested_ = false;
     bool shutDown_ = false;
 };

@@ -39,8 +39,9 @@ GuiContext::GuiContext(Runtime& runtime) : runtime_(runtime) {
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
 
     Renderer& renderer = runtime.service<Renderer>();
-    beginOverlay_ = renderer.addOverlay(kBeginOrder, [this](FrameContext&) { beginFrame(); });
-    endOverlay_ = renderer.addOverlay(kEndOrder, [this](FrameContext& frame) {
+    beginOverlay_ =
+        renderer.addOverlay(overlay::kGuiFrameBegin, [this](FrameContext&) { beginFrame(); });
+    endOverlay_ = renderer.addOverlay(overlay::kGuiFrameEnd, [this](FrameContext& frame) {
         endFrame();
         if (const ImDrawData* data = drawData()) frame.backend.drawImGui(*data);
     });

@@ -21,11 +21,6 @@ class Runtime;
 
 class GuiContext final : public Service {
 public:
-    /// Overlay orders: the frame opens before the UI (1000) and the GUI pass (1100) and closes
-    /// after the inspector (1200).
-    static constexpr int kBeginOrder = 900;
-    static constexpr int kEndOrder = 1900;
-
     explicit GuiContext(Runtime& runtime);
     ~GuiContext() override;
     GuiContext(const GuiContext&) = delete;

@@ -19,7 +19,7 @@ GuiPass::GuiPass(Runtime& runtime) : runtime_(runtime) {
     runtime.service<Inspector>();
 #endif
     overlay_ =
-        runtime.service<Renderer>().addOverlay(kRenderOrder, [this](FrameContext&) { run(); });
+        runtime.service<Renderer>().addOverlay(overlay::kGuiPass, [this](FrameContext&) { run(); });
 }
 
 GuiPass::~GuiPass() {

@@ -15,9 +15,6 @@ class Runtime;
 
 class GuiPass final : public Service {
 public:
-    /// Overlay order: after the retained UI (1000).
-    static constexpr int kRenderOrder = 1100;
-
     explicit GuiPass(Runtime& runtime);
     ~GuiPass() override;
     GuiPass(const GuiPass&) = delete;

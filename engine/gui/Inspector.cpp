@@ -12,8 +12,8 @@
 namespace dw {
 
 Inspector::Inspector(Runtime& runtime) : runtime_(runtime) {
-    overlay_ =
-        runtime.service<Renderer>().addOverlay(kRenderOrder, [this](FrameContext&) { run(); });
+    overlay_ = runtime.service<Renderer>().addOverlay(overlay::kInspector,
+                                                      [this](FrameContext&) { run(); });
 }
 
 Inspector::~Inspector() {

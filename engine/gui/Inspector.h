@@ -13,9 +13,6 @@ class Runtime;
 
 class Inspector final : public Service {
 public:
-    /// Overlay order: after the GUI pass, inside the ImGui frame.
-    static constexpr int kRenderOrder = 1200;
-
     explicit Inspector(Runtime& runtime);
     ~Inspector() override;
     Inspector(const Inspector&) = delete;

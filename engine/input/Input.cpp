@@ -32,8 +32,7 @@ constexpr ButtonBinding kButtonBindings[] = {
 Input::Input() = default;
 
 Input::Input(Runtime& runtime) {
-    // Order 100: after the platform events (0) and the input script (10) of the frame.
-    runtime.addPhaseHandler(Phase::Input, 100, [this] { update(); });
+    settleHandler_ = runtime.addPhaseHandler(phase::kInputSettle, [this] { update(); });
 }
 
 Input::Named& Input::named(std::string_view name) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/PhaseHandle.h"
 #include "engine/core/Service.h"
 #include "engine/input/KeyCode.h"
 
@@ -94,6 +95,7 @@ private:
     Vec2 mouseDelta_{0.0f};
     float scroll_ = 0.0f;
     bool cursorLocked_ = false;
+    PhaseHandle settleHandler_;
 };
 
 }  // namespace dw

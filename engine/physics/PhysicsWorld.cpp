@@ -1813,12 +1813,10 @@ float rayLength(float maxDistance, const char* query) {
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : runtime_(runtime), impl_(std::make_unique<Impl>(*this)) {
     phaseHandler_ = runtime_.addPhaseHandler(
-        Phase::FixedStep, 0, [this] { simulate(runtime_.time().fixedDeltaTime()); });
+        phase::kPhysicsStep, [this] { simulate(runtime_.time().fixedDeltaTime()); });
 }
 
-PhysicsWorld::~PhysicsWorld() {
-    runtime_.removePhaseHandler(phaseHandler_);
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 Vec3 PhysicsWorld::gravity() const noexcept {
     return impl_->gravity;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/PhaseHandle.h"
 #include "engine/core/Service.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -147,7 +148,7 @@ private:
     struct Impl;
     Runtime& runtime_;
     std::unique_ptr<Impl> impl_;
-    int phaseHandler_ = 0;
+    PhaseHandle phaseHandler_;
 };
 
 }  // namespace dw

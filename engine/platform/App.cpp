@@ -31,11 +31,6 @@ bool envSet(const char* name) {
     return v && *v;
 }
 
-// Events come before the input script (order 10) and the input state of the frame (100).
-constexpr int kEventsOrder = 0;
-// After the scene render and its overlays (the UI): the finished frame.
-constexpr int kScreenshotOrder = 1000;
-
 }  // namespace
 
 struct App::Window {
@@ -162,17 +157,16 @@ int App::open(Runtime& runtime) {
         }
     }
 
-    inputHandler_ = runtime.addPhaseHandler(Phase::Input, kEventsOrder,
-                                            [this, &runtime] { pollEvents(runtime); });
+    inputHandler_ =
+        runtime.addPhaseHandler(phase::kPlatformEvents, [this, &runtime] { pollEvents(runtime); });
     if (!config_.screenshotPath.empty()) {
-        screenshotHandler_ =
-            runtime.addPhaseHandler(Phase::Render, kScreenshotOrder, [this, &runtime] {
-                if (runtime.time().frameCount() == config_.screenshotFrame) takeScreenshot(runtime);
-            });
+        screenshotHandler_ = runtime.addPhaseHandler(phase::kScreenshot, [this, &runtime] {
+            if (runtime.time().frameCount() == config_.screenshotFrame) takeScreenshot(runtime);
+        });
     }
     // The GL and audio back ends go while their context and device still exist, whichever of
     // the runtime and the app ends first.
-    quitHandler_ = runtime.addPhaseHandler(Phase::Quit, 0, [this] { close(); });
+    quitHandler_ = runtime.addPhaseHandler(phase::kAppClose, [this] { close(); });
     return 0;
 }
 
@@ -183,11 +177,10 @@ void App::close() {
         if (window_) {
             if (Renderer* renderer = runtime.findService<Renderer>()) renderer->setBackend(nullptr);
             if (AudioSystem* audio = runtime.findService<AudioSystem>()) audio->setBackend(nullptr);
-            runtime.removePhaseHandler(inputHandler_);
-            runtime.removePhaseHandler(quitHandler_);
-            if (screenshotHandler_) runtime.removePhaseHandler(screenshotHandler_);
         }
-        inputHandler_ = screenshotHandler_ = quitHandler_ = 0;
+        inputHandler_.reset();
+        screenshotHandler_.reset();
+        quitHandler_.reset();
     }
     window_.reset();
 }

@@ -24,6 +24,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/PhaseHandle.h"
+
 namespace dw {
 
 class Runtime;
@@ -100,9 +102,9 @@ private:
     bool paused_ = false;
     bool screenshotWritten_ = false;
     bool screenshotFailed_ = false;
-    int inputHandler_ = 0;
-    int screenshotHandler_ = 0;
-    int quitHandler_ = 0;
+    PhaseHandle inputHandler_;
+    PhaseHandle screenshotHandler_;
+    PhaseHandle quitHandler_;
     Runtime* runtime_ = nullptr;
 };
 

@@ -36,12 +36,10 @@ bool boxOutside(const std::array<Vec4, 6>& planes, const Bounds& b) {
 
 Renderer::Renderer(Runtime& runtime)
     : runtime_(runtime), backend_(std::make_unique<NullRenderBackend>()) {
-    phaseHandler_ = runtime_.addPhaseHandler(Phase::Render, kPhaseOrder, [this] { renderFrame(); });
+    phaseHandler_ = runtime_.addPhaseHandler(phase::kSceneRender, [this] { renderFrame(); });
 }
 
-Renderer::~Renderer() {
-    runtime_.removePhaseHandler(phaseHandler_);
-}
+Renderer::~Renderer() = default;
 
 void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/PhaseHandle.h"
 #include "engine/core/Service.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
@@ -34,10 +35,6 @@ struct FrameContext {
 
 class Renderer final : public Service {
 public:
-    /// Order of the scene render in the Render phase: other Render-phase handlers that must
-    /// see the finished frame (screenshots) use a higher order.
-    static constexpr int kPhaseOrder = 0;
-
     explicit Renderer(Runtime& runtime);
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
@@ -83,7 +80,7 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
-    int phaseHandler_ = 0;
+    PhaseHandle phaseHandler_;
     FrameDrawData frame_;
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex_;
     // Scratch lists of collect, kept so a frame in steady state makes none.

@@ -7,20 +7,12 @@
 #include "engine/settings/SettingsFile.h"
 
 namespace dw {
-namespace {
-
-// Late in its phase: other end-of-frame and quit work may still write settings.
-constexpr int kCommitOrder = 1000;
-
-}  // namespace
-
 Settings::Settings(Runtime& runtime) : Settings(runtime, nullptr) {}
 
 Settings::Settings(Runtime& runtime, std::unique_ptr<SettingsFile> file)
     : runtime_(runtime), file_(std::move(file)) {
-    endOfFrameHandler_ =
-        runtime_.addPhaseHandler(Phase::EndOfFrame, kCommitOrder, [this] { commit(); });
-    quitHandler_ = runtime_.addPhaseHandler(Phase::Quit, kCommitOrder, [this] { commit(); });
+    endOfFrameHandler_ = runtime_.addPhaseHandler(phase::kSettingsCommit, [this] { commit(); });
+    quitHandler_ = runtime_.addPhaseHandler(phase::kSettingsCommitAtQuit, [this] { commit(); });
 }
 
 std::unique_ptr<Settings> Settings::openFile(Runtime& runtime, const std::filesystem::path& file) {
@@ -39,8 +31,6 @@ Settings::~Settings() {
         Log::error("Stored settings: {} change(s) could not be written to {} and are lost",
                    changed_.size(), file_->path().string());
     }
-    runtime_.removePhaseHandler(endOfFrameHandler_);
-    runtime_.removePhaseHandler(quitHandler_);
 }
 
 const std::filesystem::path& Settings::file() const noexcept {

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/PhaseHandle.h"
 #include "engine/core/Service.h"
 #include "engine/settings/SettingValue.h"
 
@@ -118,8 +119,8 @@ private:
     bool wipePending_ = false;
     bool fileOpen_ = false;
     bool failureReported_ = false;
-    int endOfFrameHandler_ = 0;
-    int quitHandler_ = 0;
+    PhaseHandle endOfFrameHandler_;
+    PhaseHandle quitHandler_;
 };
 
 }  // namespace dw

@@ -21,14 +21,11 @@ bool hasHookComponent(const SceneObject& o) {
 }  // namespace
 
 EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime), ui_(runtime.service<UiSystem>()) {
-    routeHandler_ = runtime.addPhaseHandler(Phase::Input, kRouteOrder, [this] { route(); });
-    deliverHandler_ = runtime.addPhaseHandler(Phase::Pointer, kDeliverOrder, [this] { deliver(); });
+    routeHandler_ = runtime.addPhaseHandler(phase::kPointerRouting, [this] { route(); });
+    deliverHandler_ = runtime.addPhaseHandler(phase::kPointerEvents, [this] { deliver(); });
 }
 
-EventSystem::~EventSystem() {
-    runtime_.removePhaseHandler(routeHandler_);
-    runtime_.removePhaseHandler(deliverHandler_);
-}
+EventSystem::~EventSystem() = default;
 
 // --- Feeding -------------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/PhaseHandle.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Service.h"
@@ -45,9 +46,6 @@ struct UiActionResult {
 
 class EventSystem final : public Service {
 public:
-    static constexpr int kRouteOrder = 50;   // input phase
-    static constexpr int kDeliverOrder = 0;  // pointer phase
-
     explicit EventSystem(Runtime& runtime);
     ~EventSystem() override;
     EventSystem(const EventSystem&) = delete;
@@ -144,8 +142,8 @@ private:
     std::vector<Ref<PointerControl>> controls_;
     std::vector<ScriptFinger> scriptFingers_;
     std::int64_t nextScriptId_ = -1000;  // below the mouse's id; platform fingers count from 0
-    int routeHandler_ = 0;
-    int deliverHandler_ = 0;
+    PhaseHandle routeHandler_;
+    PhaseHandle deliverHandler_;
 };
 
 }  // namespace dw

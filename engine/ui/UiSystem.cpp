@@ -29,8 +29,8 @@ bool isNested(const Canvas& canvas) {
 
 UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
     runtime.service<GuiContext>();
-    overlay_ =
-        runtime.service<Renderer>().addOverlay(kRenderOrder, [this](FrameContext&) { render(); });
+    overlay_ = runtime.service<Renderer>().addOverlay(overlay::kRetainedUi,
+                                                      [this](FrameContext&) { render(); });
 }
 
 UiSystem::~UiSystem() {

@@ -18,9 +18,6 @@ class Runtime;
 
 class UiSystem final : public Service {
 public:
-    /// Overlay order: before the GUI pass (1100).
-    static constexpr int kRenderOrder = 1000;
-
     explicit UiSystem(Runtime& runtime);
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;

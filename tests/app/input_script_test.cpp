@@ -67,7 +67,7 @@ TEST(InputScript, EventsApplyAtTheStartOfTheirFrame) {
         }
     };
     Watch& w = rt.createObject("W").addComponent<Watch>();
-    script->install(rt, nullptr);
+    PhaseHandle playback = script->install(rt, nullptr);
     Log::clear();
     for (int i = 0; i < 5; ++i) rt.step(1.0f / 60.0f);
     EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), -0.5f);  // held until changed
@@ -82,11 +82,32 @@ TEST(InputScript, PointerActionsGoToTheUi) {
     ASSERT_TRUE(script);
     Runtime rt;
     std::string clicked;
-    script->install(rt, [&](Runtime&, ScriptEvent::Kind k, const std::string& o) {
-        if (k == ScriptEvent::Kind::Click) clicked = o;
-    });
+    PhaseHandle playback =
+        script->install(rt, [&](Runtime&, ScriptEvent::Kind k, const std::string& o) {
+            if (k == ScriptEvent::Kind::Click) clicked = o;
+        });
     rt.step(0.016f);
     EXPECT_EQ(clicked, "PlayButton");
+}
+
+TEST(InputScript, PlaysOnAfterTheScriptIsGoneAndStopsWithItsHandle) {
+    Runtime rt;
+    Input& in = rt.service<Input>();
+    PhaseHandle playback;
+    {
+        std::string error;
+        auto script = InputScript::parse(
+            R"({"events": [{"frame": 2, "key_down": 32}, {"frame": 4, "key_up": 32}]})", error);
+        ASSERT_TRUE(script);
+        playback = script->install(rt, nullptr);
+    }  // the script goes; what the handler plays is its own
+    rt.step(0.016f);
+    rt.step(0.016f);
+    EXPECT_TRUE(in.getKey(32));
+    playback.reset();  // frame 4's key_up never comes
+    rt.step(0.016f);
+    rt.step(0.016f);
+    EXPECT_TRUE(in.getKey(32));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Runtime.h"
 
 namespace dw {
@@ -8,12 +10,12 @@ namespace {
 TEST(Phases, AHandlerAddedDuringAPhaseBeforeTheRunningOneWaitsForTheNextRun) {
     Runtime rt;
     std::vector<std::string> calls;
-    int late = 0;
-    rt.addPhaseHandler(Phase::Animate, 20, [&] { calls.push_back("b"); });
-    rt.addPhaseHandler(Phase::Animate, 10, [&] {
+    PhaseHandle late;
+    PhaseHandle b = rt.addPhaseHandler({Phase::Animate, 20}, [&] { calls.push_back("b"); });
+    PhaseHandle a = rt.addPhaseHandler({Phase::Animate, 10}, [&] {
         calls.push_back("a");
-        if (late == 0)
-            late = rt.addPhaseHandler(Phase::Animate, 0, [&] { calls.push_back("early"); });
+        if (!late)
+            late = rt.addPhaseHandler({Phase::Animate, 0}, [&] { calls.push_back("early"); });
     });
     rt.step(0.016f);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));  // nothing ran twice
@@ -26,13 +28,11 @@ TEST(Phases, AHandlerAddedDuringAPhaseAfterTheRunningOneRunsInIt) {
     // A service made on first use inside a phase handler joins that very phase.
     Runtime rt;
     std::vector<std::string> calls;
-    bool added = false;
-    rt.addPhaseHandler(Phase::Input, 50, [&] {
+    PhaseHandle settle;
+    PhaseHandle route = rt.addPhaseHandler(phase::kPointerRouting, [&] {
         calls.push_back("route");
-        if (!added) {
-            added = true;
-            rt.addPhaseHandler(Phase::Input, 100, [&] { calls.push_back("settle"); });
-        }
+        if (!settle)
+            settle = rt.addPhaseHandler(phase::kInputSettle, [&] { calls.push_back("settle"); });
     });
     rt.step(0.016f);
     EXPECT_EQ(calls, (std::vector<std::string>{"route", "settle"}));
@@ -41,17 +41,47 @@ TEST(Phases, AHandlerAddedDuringAPhaseAfterTheRunningOneRunsInIt) {
 TEST(Phases, AHandlerMayRemoveItselfAndOthers) {
     Runtime rt;
     std::vector<std::string> calls;
-    int second = 0;
-    int first = 0;
-    first = rt.addPhaseHandler(Phase::Render, 0, [&] {
+    PhaseHandle second;
+    PhaseHandle first = rt.addPhaseHandler({Phase::Render, 0}, [&] {
         calls.push_back("first");
-        rt.removePhaseHandler(first);
-        rt.removePhaseHandler(second);
+        first.reset();
+        second.reset();
     });
-    second = rt.addPhaseHandler(Phase::Render, 1, [&] { calls.push_back("second"); });
+    second = rt.addPhaseHandler({Phase::Render, 1}, [&] { calls.push_back("second"); });
     rt.step(0.016f);
     rt.step(0.016f);
     EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+}
+
+TEST(Phases, AHandlerEndsWithItsHandle) {
+    Runtime rt;
+    int calls = 0;
+    {
+        PhaseHandle h = rt.addPhaseHandler(phase::kAnimation, [&] { ++calls; });
+        rt.step(0.016f);
+    }
+    rt.step(0.016f);
+    EXPECT_EQ(calls, 1);
+
+    // A moved handle owns the handler; assigning another removes the one it held.
+    PhaseHandle kept = rt.addPhaseHandler(phase::kAnimation, [&] { calls += 10; });
+    PhaseHandle moved = std::move(kept);
+    EXPECT_FALSE(kept);
+    rt.step(0.016f);
+    EXPECT_EQ(calls, 11);
+    moved = rt.addPhaseHandler(phase::kAnimation, [&] { calls += 100; });
+    rt.step(0.016f);
+    EXPECT_EQ(calls, 111);
+}
+
+TEST(Phases, AHandleThatOutlivesItsRuntimeEndsQuietly) {
+    PhaseHandle h;
+    {
+        auto rt = std::make_unique<Runtime>();
+        h = rt->addPhaseHandler(phase::kAnimation, [] {});
+    }
+    h.reset();  // the runtime is gone: nothing to remove, nothing touched
+    EXPECT_FALSE(h);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST(App, HeadlessStopsWhenTheGameQuits) {
     config.frameDt = 0.1f;
     App app(config);
     ASSERT_EQ(app.open(runtime), 0);
-    runtime.addPhaseHandler(Phase::EndOfFrame, 0, [&runtime] {
+    PhaseHandle quitAtFrame3 = runtime.addPhaseHandler({Phase::EndOfFrame, 0}, [&runtime] {
         if (runtime.time().frameCount() == 3) runtime.quit();
     });
     EXPECT_EQ(app.run(runtime), 0);
