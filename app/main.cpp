@@ -21,10 +21,10 @@
 #include "engine/platform/App.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LinkOpener.h"
-#include "engine/render/DemoScene.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTexts.h"
+#include "examples/demo/DemoScene.h"
 
 namespace {
 

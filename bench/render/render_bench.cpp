@@ -13,8 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
-#include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
+#include "examples/demo/DemoScene.h"
 
 namespace dw {
 namespace {

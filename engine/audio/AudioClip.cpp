@@ -1,13 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
+#include "engine/audio/WavDecoder.h"
 #include "engine/core/Log.h"
 
 namespace dw {
@@ -41,39 +40,14 @@ std::shared_ptr<AudioClip> AudioClip::fromWavBytes(std::string name,
         Log::error("Audio clip \"{}\": no WAV data", name);
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(
-        bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
-    SDL_AudioSpec spec{};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
-        Log::error("Audio clip \"{}\" is not a readable WAV: {}", name, SDL_GetError());
+    std::string error;
+    std::optional<WavSamples> wav = decodeWav(bytes, error);
+    if (!wav) {
+        Log::error("Audio clip \"{}\" is not a readable WAV: {}", name, error);
         return nullptr;
     }
-    const int outChannels = spec.channels >= 2 ? 2 : 1;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                          static_cast<Uint8>(outChannels), spec.freq) < 0) {
-        Log::error("Audio clip \"{}\": its sample format cannot be converted: {}", name,
-                   SDL_GetError());
-        SDL_FreeWAV(buffer);
-        return nullptr;
-    }
-    std::vector<Uint8> work(static_cast<std::size_t>(length) *
-                            static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-    std::copy(buffer, buffer + length, work.begin());
-    SDL_FreeWAV(buffer);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-        Log::error("Audio clip \"{}\": conversion failed: {}", name, SDL_GetError());
-        return nullptr;
-    }
-    const std::size_t outBytes =
-        cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : static_cast<std::size_t>(length);
-    std::vector<float> samples(outBytes / sizeof(float));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    return std::make_shared<AudioClip>(std::move(name), outChannels, spec.freq, std::move(samples));
+    return std::make_shared<AudioClip>(std::move(name), wav->channels, wav->sampleRate,
+                                       std::move(wav->samples));
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadWavFile(const std::filesystem::path& path) {

@@ -19,9 +19,9 @@ public:
 
     static std::shared_ptr<AudioClip> fromPcm16(std::string name, int channels, int sampleRate,
                                                 std::span<const std::int16_t> samples);
-    /// A WAV file's bytes (any format SDL reads: PCM 8/16/32-bit, float, ADPCM), as float at the
-    /// file's own rate; more than two channels are mixed to stereo. nullptr, with a log line,
-    /// for anything that is not a readable WAV.
+    /// A WAV file's bytes (PCM or float, see WavDecoder), as float at the file's own rate; more
+    /// than two channels are mixed to stereo. nullptr, with a log line, for anything that is
+    /// not a readable WAV.
     static std::shared_ptr<AudioClip> fromWavBytes(std::string name,
                                                    std::span<const std::uint8_t> bytes);
     static std::shared_ptr<AudioClip> loadWavFile(const std::filesystem::path& path);

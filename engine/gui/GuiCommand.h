@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/draw2d/Rect.h"
 #include "engine/gui/GuiStyle.h"
-#include "engine/gui/Rect.h"
 
 namespace dw {
 

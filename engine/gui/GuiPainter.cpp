@@ -64,7 +64,7 @@ void GuiPainter::image(const Rect& rect, const Texture2D* texture, Vec4 uv, Vec4
                    ImVec2(uv.x, uv.y), ImVec2(uv.z, uv.w), toImColor(color));
 }
 
-void GuiPainter::fan(const Texture2D* texture, const GuiVertex* vertices, std::size_t count) {
+void GuiPainter::fan(const Texture2D* texture, const Vertex2D* vertices, std::size_t count) {
     if (count < 3) return;
     const ImFontAtlas& atlas = fonts_.atlas();
     list_.PushTextureID(texture ? textureId(texture) : atlas.TexID);
@@ -72,7 +72,7 @@ void GuiPainter::fan(const Texture2D* texture, const GuiVertex* vertices, std::s
     list_.PrimReserve(triangles * 3, static_cast<int>(count));
     auto base = static_cast<ImDrawIdx>(list_._VtxCurrentIdx);
     for (std::size_t i = 0; i < count; ++i) {
-        const GuiVertex& v = vertices[i];
+        const Vertex2D& v = vertices[i];
         ImVec2 uv = texture ? ImVec2(v.uv.x, v.uv.y) : atlas.TexUvWhitePixel;
         list_.PrimWriteVtx(ImVec2(v.position.x, v.position.y), uv, toImColor(v.color));
     }

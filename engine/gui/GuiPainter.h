@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
-#include "engine/gui/GuiVertex.h"
-#include "engine/gui/Rect.h"
-#include "engine/gui/TextAlignment.h"
+#include "engine/draw2d/Rect.h"
+#include "engine/draw2d/TextAlignment.h"
+#include "engine/draw2d/Vertex2D.h"
 
 struct ImDrawList;
 
@@ -27,7 +27,7 @@ public:
     /// The uv rect (u0, v0, u1, v1) of the texture over the rect; a null texture fills.
     void image(const Rect& rect, const Texture2D* texture, Vec4 uv, Vec4 color);
     /// A triangle fan: the first vertex is the hub, each next pair a triangle with it.
-    void fan(const Texture2D* texture, const GuiVertex* vertices, std::size_t count);
+    void fan(const Texture2D* texture, const Vertex2D* vertices, std::size_t count);
     /// Lines aligned one by one inside the rect; with `wrap`, broken at the rect's width.
     void text(const Rect& rect, std::string_view text, float pixelSize, Vec4 color,
               TextAlignment alignment, bool wrap);

@@ -3,7 +3,7 @@
 //   "textStyle": {"fontSize": 20, "color": [1, 1, 1], "alignment": "MiddleCenter"}
 
 #include "engine/core/Math.h"
-#include "engine/gui/TextAlignment.h"
+#include "engine/draw2d/TextAlignment.h"
 
 namespace dw {
 

@@ -26,9 +26,9 @@ Vec2 rimPoint(float degrees, FillOrigin origin, bool clockwise) {
     return {zero(snap(p.x)), zero(snap(p.y))};
 }
 
-GuiVertex vertexAt(const RadialFillSpec& s, Vec2 unit) {
+Vertex2D vertexAt(const RadialFillSpec& s, Vec2 unit) {
     Vec2 t = (unit + Vec2{1.0f}) * 0.5f;  // 0..1 across the rect from its top-left
-    GuiVertex v;
+    Vertex2D v;
     v.position = {s.rect.x + t.x * s.rect.width, s.rect.y + t.y * s.rect.height};
     v.uv = {s.uv.x + t.x * (s.uv.z - s.uv.x), s.uv.y + t.y * (s.uv.w - s.uv.y)};
     v.color = s.color;
@@ -37,7 +37,7 @@ GuiVertex vertexAt(const RadialFillSpec& s, Vec2 unit) {
 
 }  // namespace
 
-std::uint32_t appendRadialFill(const RadialFillSpec& spec, std::vector<GuiVertex>& out) {
+std::uint32_t appendRadialFill(const RadialFillSpec& spec, std::vector<Vertex2D>& out) {
     float amount = std::isfinite(spec.amount) ? clamp01(spec.amount) : 0.0f;
     if (amount <= 0.0f) return 0;
     float sweep = amount * 360.0f;

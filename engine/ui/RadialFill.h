@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/gui/GuiVertex.h"
-#include "engine/gui/Rect.h"
+#include "engine/draw2d/Rect.h"
+#include "engine/draw2d/Vertex2D.h"
 
 namespace dw {
 
@@ -30,6 +30,6 @@ struct RadialFillSpec {
 
 /// Appends the fan (hub first, then the rim in sweep order) and returns how many vertices it
 /// added: 0 for an empty fill, else 3 or more.
-std::uint32_t appendRadialFill(const RadialFillSpec& spec, std::vector<GuiVertex>& out);
+std::uint32_t appendRadialFill(const RadialFillSpec& spec, std::vector<Vertex2D>& out);
 
 }  // namespace dw

@@ -11,7 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/gui/Rect.h"
+#include "engine/draw2d/Rect.h"
 
 namespace dw {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/gui/TextAlignment.h"
+#include "engine/draw2d/TextAlignment.h"
 #include "engine/ui/Graphic.h"
 
 namespace dw {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/gui/GuiVertex.h"
-#include "engine/gui/Rect.h"
-#include "engine/gui/TextAlignment.h"
+#include "engine/draw2d/Rect.h"
+#include "engine/draw2d/TextAlignment.h"
+#include "engine/draw2d/Vertex2D.h"
 
 namespace dw {
 
@@ -43,14 +43,14 @@ struct UiDrawCommand {
 
 struct UiDrawList {
     std::vector<UiDrawCommand> commands;
-    std::vector<GuiVertex> vertices;
+    std::vector<Vertex2D> vertices;
 
     void clear() {
         commands.clear();
         vertices.clear();
     }
-    [[nodiscard]] std::span<const GuiVertex> fan(const UiDrawCommand& c) const {
-        return std::span<const GuiVertex>(vertices).subspan(c.firstVertex, c.vertexCount);
+    [[nodiscard]] std::span<const Vertex2D> fan(const UiDrawCommand& c) const {
+        return std::span<const Vertex2D>(vertices).subspan(c.firstVertex, c.vertexCount);
     }
 };
 

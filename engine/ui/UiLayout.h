@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/gui/Rect.h"
+#include "engine/draw2d/Rect.h"
 
 namespace dw {
 

@@ -111,7 +111,7 @@ TEST_F(Painting, CommandsDrawWhatTheyHold) {
 
 TEST_F(Painting, FansBecomeTrianglesOnTheirTexture) {
     auto texture = std::make_shared<Texture2D>("gauge", 2, 2);
-    GuiVertex fan[4] = {{{50, 50}}, {{50, 0}}, {{100, 0}}, {{100, 50}}};
+    Vertex2D fan[4] = {{{50, 50}}, {{50, 0}}, {{100, 0}}, {{100, 50}}};
     int indicesBefore = list->IdxBuffer.Size;
     painter().fan(texture.get(), fan, 4);
     EXPECT_EQ(vertices(), 4);

@@ -9,7 +9,7 @@
 #include "engine/gui/GuiContext.h"
 #include "engine/platform/SdlInputRouter.h"
 #include "engine/render/Renderer.h"
-#include "tests/engine/input/TouchTestScene.h"
+#include "tests/engine/touch/TouchTestScene.h"
 
 namespace dw {
 namespace {

@@ -17,9 +17,9 @@
 #include "engine/input/Input.h"
 #include "engine/platform/ImageCodec.h"
 #include "engine/platform/SdlKeyMap.h"
-#include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "examples/demo/DemoScene.h"
 #include "tests/engine/ui/UiTestScene.h"
 
 namespace dw {

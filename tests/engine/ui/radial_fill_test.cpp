@@ -15,14 +15,14 @@ namespace {
 // A wide rect, so that angles measured in the rect's proportions show.
 constexpr Rect kRect{0.0f, 0.0f, 200.0f, 100.0f};
 
-std::vector<GuiVertex> fill(float amount, FillOrigin origin = FillOrigin::Top,
-                            bool clockwise = true) {
+std::vector<Vertex2D> fill(float amount, FillOrigin origin = FillOrigin::Top,
+                           bool clockwise = true) {
     RadialFillSpec spec;
     spec.rect = kRect;
     spec.amount = amount;
     spec.origin = origin;
     spec.clockwise = clockwise;
-    std::vector<GuiVertex> out;
+    std::vector<Vertex2D> out;
     appendRadialFill(spec, out);
     return out;
 }
@@ -31,7 +31,7 @@ float cross(Vec2 a, Vec2 b, Vec2 c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
-float fanArea(const std::vector<GuiVertex>& fan) {
+float fanArea(const std::vector<Vertex2D>& fan) {
     float area = 0.0f;
     for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
         area += std::abs(cross(fan[0].position, fan[i].position, fan[i + 1].position)) * 0.5f;
@@ -39,7 +39,7 @@ float fanArea(const std::vector<GuiVertex>& fan) {
     return area;
 }
 
-bool fanContains(const std::vector<GuiVertex>& fan, Vec2 p) {
+bool fanContains(const std::vector<Vertex2D>& fan, Vec2 p) {
     for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
         float d1 = cross(fan[0].position, fan[i].position, p);
         float d2 = cross(fan[i].position, fan[i + 1].position, p);
@@ -51,7 +51,7 @@ bool fanContains(const std::vector<GuiVertex>& fan, Vec2 p) {
     return false;
 }
 
-void expectRim(const std::vector<GuiVertex>& fan, const std::vector<Vec2>& expected) {
+void expectRim(const std::vector<Vertex2D>& fan, const std::vector<Vec2>& expected) {
     ASSERT_EQ(fan.size(), expected.size());
     for (std::size_t i = 0; i < fan.size(); ++i) {
         EXPECT_NEAR(fan[i].position.x, expected[i].x, 1e-3f) << "vertex " << i;
@@ -122,7 +122,7 @@ TEST(RadialFill, TextureCoordinatesFollowTheSpriteRect) {
     spec.rect = kRect;
     spec.uv = {0.5f, 0.0f, 1.0f, 0.5f};  // the top-right quarter of a texture
     spec.amount = 0.25f;
-    std::vector<GuiVertex> fan;
+    std::vector<Vertex2D> fan;
     appendRadialFill(spec, fan);
     ASSERT_EQ(fan.size(), 4u);
     EXPECT_FLOAT_EQ(fan[0].uv.x, 0.75f);  // hub: the middle of the sprite

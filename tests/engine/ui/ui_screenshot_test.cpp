@@ -9,7 +9,7 @@
 
 #include "engine/platform/App.h"
 #include "engine/platform/ImageCodec.h"
-#include "tests/engine/input/TouchTestScene.h"
+#include "tests/engine/touch/TouchTestScene.h"
 
 namespace dw {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/input/TouchControls.h"
+#include "engine/touch/TouchControls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/TouchButton.h"
-#include "engine/input/TouchPad.h"
-#include "engine/input/TouchStick.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/touch/TouchButton.h"
+#include "engine/touch/TouchPad.h"
+#include "engine/touch/TouchStick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

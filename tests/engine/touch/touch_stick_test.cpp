@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/input/TouchTestScene.h"
+#include "tests/engine/touch/TouchTestScene.h"
 
 namespace dw {
 namespace {

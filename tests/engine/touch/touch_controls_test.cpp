@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
-#include "engine/input/TouchButton.h"
-#include "engine/input/TouchControls.h"
-#include "engine/input/TouchPad.h"
-#include "engine/input/TouchStick.h"
 #include "engine/render/Texture2D.h"
+#include "engine/touch/TouchButton.h"
+#include "engine/touch/TouchControls.h"
+#include "engine/touch/TouchPad.h"
+#include "engine/touch/TouchStick.h"
 #include "tests/engine/ui/UiTestScene.h"
 
 namespace dw {

@@ -1,11 +1,11 @@
-#include "engine/input/TouchButton.h"
+#include "engine/touch/TouchButton.h"
 
 #include <algorithm>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/input/TouchFeed.h"
+#include "engine/touch/TouchFeed.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvent.h"
 

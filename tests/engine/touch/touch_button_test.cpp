@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/input/TouchFeed.h"
-#include "tests/engine/input/TouchTestScene.h"
+#include "engine/touch/TouchFeed.h"
+#include "tests/engine/touch/TouchTestScene.h"
 
 namespace dw {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/input/TouchFeed.h"
+#include "engine/touch/TouchFeed.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"

@@ -1,11 +1,11 @@
-#include "engine/input/TouchStick.h"
+#include "engine/touch/TouchStick.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/TouchFeed.h"
+#include "engine/touch/TouchFeed.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"

@@ -1,10 +1,10 @@
-#include "engine/input/TouchPad.h"
+#include "engine/touch/TouchPad.h"
 
 #include <cmath>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/TouchFeed.h"
+#include "engine/touch/TouchFeed.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/UiLayout.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/DemoScene.h"
+#include "examples/demo/DemoScene.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,11 +1,12 @@
 #pragma once
-// GuiVertex: one corner of 2D geometry the painter draws (radially filled images).
+// Vertex2D: one corner of 2D geometry in screen pixels: the UI makes it (radially filled
+// images), the GUI painter draws it.
 
 #include "engine/core/Math.h"
 
 namespace dw {
 
-struct GuiVertex {
+struct Vertex2D {
     /// Pixels from the top-left of the screen.
     Vec2 position{0.0f};
     /// Texture coordinates, v down from the top of the texture.

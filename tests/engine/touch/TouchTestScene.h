@@ -3,9 +3,9 @@
 // the right half, and the buttons over the pad.
 
 #include "engine/input/Input.h"
-#include "engine/input/TouchButton.h"
-#include "engine/input/TouchPad.h"
-#include "engine/input/TouchStick.h"
+#include "engine/touch/TouchButton.h"
+#include "engine/touch/TouchPad.h"
+#include "engine/touch/TouchStick.h"
 #include "tests/engine/ui/UiTestScene.h"
 
 namespace dw::test {
