@@ -11,8 +11,6 @@
 #include "game/common/MissionTallies.h"
 #include "game/common/Tags.h"
 
-bool StatusC::Power = false;
-
 namespace {
 
 constexpr long long kIntMax = std::numeric_limits<int>::max();

@@ -9,13 +9,14 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/combat/ClipAnimationDriver.h"
 
 namespace dw {
 class Animation;
 class SceneObject;
 }  // namespace dw
 
-class PlayerAnimationC : public dw::Component {
+class PlayerAnimationC : public dw::Component, public ClipAnimationDriver {
 public:
     /// Height moved per frame (not per second) by the raise and lower keys.
     static constexpr float kRaisePerFrame = 0.7f;
@@ -49,6 +50,9 @@ public:
     /// Takes the model again from the attack controller and sets run, right and left to the run
     /// speed.
     void AnimationSpeedSet();
+
+    // ClipAnimationDriver.
+    [[nodiscard]] std::shared_ptr<dw::AnimationClip> flinchClip() const override { return hurt; }
 
 private:
     [[nodiscard]] dw::Animation* animation() const;

@@ -52,7 +52,7 @@ TEST_F(States, PoisonNeverKillsNorLiftsHealth) {
     advance(3.0f);
     EXPECT_EQ(s.health, 1);
     EXPECT_FALSE(s.dead);
-    EXPECT_EQ(gameplay::shark, 0);
+    EXPECT_EQ(MissionTallies::shark, 0);
 
     // A dead character that stays in the scene is not brought back to 1 health.
     StatusC& corpse = character("statue", "Untagged", 0);
@@ -275,7 +275,7 @@ TEST_F(States, DyingDuringAStateEndsItsRoutineQuietly) {
     advance(0.5f);
     s.OnDamage(500, 0);
     advance(3.0f);  // nothing left to resume
-    EXPECT_EQ(gameplay::shark, 1);
+    EXPECT_EQ(MissionTallies::shark, 1);
 }
 
 // --- Buffs -------------------------------------------------------------------------------------

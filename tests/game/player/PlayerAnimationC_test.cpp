@@ -39,6 +39,13 @@ TEST_F(PlayerAnimation, StartSetsTheSpeedsTheHurtLayerAndTheClipDriver) {
     EXPECT_EQ(anim->state("idle").layer, 0);
 }
 
+TEST_F(PlayerAnimation, TheAttackControllerTakesItsFlinchClipUnlessTheAnimatorDrives) {
+    creature();
+    EXPECT_EQ(attack->hurt, hurt);
+    creature({0.0f, 0.05f, 0.0f}, [&] { attack->useKinetix = true; });
+    EXPECT_EQ(attack->hurt, nullptr) << "the animator's creature has no flinch clip to take";
+}
+
 TEST_F(PlayerAnimation, AnimationSpeedSetGivesTheTurnsTheRunSpeed) {
     creature({0.0f, 0.05f, 0.0f}, [&] { withSideClips(); });
     animation->runMaxAnimationSpeed = 2.0f;
