@@ -66,6 +66,7 @@ public:
     int addDef = 0;  // worn equipment
     int addMatk = 0;
     int addMdef = 0;
+    /// Percentages CalculateStatus adds to the health and mana limits (over their base, once).
     int addHPpercent = 0;
     int addMPpercent = 0;
     /// Entry 0 is made where the character dies.
@@ -153,4 +154,11 @@ private:
                               bool turnWithCharacter, std::shared_ptr<dw::AnimationClip> clip,
                               float dur);
     dw::Routine runBuff(bool& flag, int& bonus, int amount, float dur);
+    /// `limit` with its rise of `percent` over its base; `rise` holds the part of the limit the
+    /// last rise added and is set to the new one.
+    static int withPercentRise(int limit, int& rise, int percent);
+
+    // The parts of maxHealth and maxMana that the percentages added at the last CalculateStatus.
+    int healthRise_ = 0;
+    int manaRise_ = 0;
 };

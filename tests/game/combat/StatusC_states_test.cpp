@@ -330,13 +330,26 @@ TEST_F(States, EachBuffRaisesItsOwnBonus) {
     EXPECT_EQ(s.addMatk, 8);
 }
 
-TEST_F(States, BuffsReapplyThePercentageBonusesAtStartAndEnd) {
+TEST_F(States, ABuffThatStartsAndEndsLeavesTheLimitsAsTheyWere) {
     StatusC& s = character("whale", "Player", 0);
     s.addHPpercent = 10;
+    s.addMPpercent = 20;
+    s.CalculateStatus();
+    s.health = s.maxHealth;
+    ASSERT_EQ(s.maxHealth, 110);
+    ASSERT_EQ(s.maxMana, 120);
     s.ApplyBuff(3, 1.0f, 5);
     EXPECT_EQ(s.maxHealth, 110);
     advance(1.1f);
-    EXPECT_EQ(s.maxHealth, 121);
+    EXPECT_FALSE(s.brave);
+    EXPECT_EQ(s.maxHealth, 110);
+    EXPECT_EQ(s.maxMana, 120);
+    EXPECT_EQ(s.health, 110);
+
+    s.ApplyBuff(1, 1.0f, 5);
+    s.addHPpercent = 50;  // changed while the buff runs
+    advance(1.1f);
+    EXPECT_EQ(s.maxHealth, 150) << "the new percentage rises over the same base of 100";
 }
 
 TEST_F(States, UnknownBuffNumbersDoNothing) {

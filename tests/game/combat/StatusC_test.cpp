@@ -337,7 +337,7 @@ TEST_F(Status, HugeGainsOnATinyLimitDoNotRunOutOfStack) {
     EXPECT_EQ(s.exp, 0);
 }
 
-TEST_F(Status, CalculateStatusSumsBonusesAndReappliesPercentages) {
+TEST_F(Status, CalculateStatusSumsBonusesAndRaisesTheLimitsOverTheirBase) {
     StatusC& s = character("whale", "Player", 0);
     s.atk = 40;
     s.buffAtk = 7;
@@ -358,8 +358,19 @@ TEST_F(Status, CalculateStatusSumsBonusesAndReappliesPercentages) {
     EXPECT_EQ(s.maxMana, 150);
     EXPECT_EQ(s.health, 100);
     s.CalculateStatus();
-    EXPECT_EQ(s.maxHealth, 121) << "the percentage applies to the current limit every time";
-    EXPECT_EQ(s.maxMana, 225);
+    EXPECT_EQ(s.maxHealth, 110) << "the percentage applies to the base, not to the raised limit";
+    EXPECT_EQ(s.maxMana, 150);
+
+    s.LevelUp(0);  // the base limits grow by 20 and 10
+    EXPECT_EQ(s.maxHealth, 130);
+    s.CalculateStatus();
+    EXPECT_EQ(s.maxHealth, 132);
+    EXPECT_EQ(s.maxMana, 165);
+    s.addHPpercent = 0;
+    s.addMPpercent = 0;
+    s.CalculateStatus();
+    EXPECT_EQ(s.maxHealth, 120) << "taking the bonus off leaves the base";
+    EXPECT_EQ(s.maxMana, 110);
 
     StatusC& full = character("full");
     full.health = 500;
