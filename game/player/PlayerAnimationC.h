@@ -2,7 +2,8 @@
 // PlayerAnimationC: drives the creature's model through its clip animation player. At start it
 // sets the speeds of the movement clips and marks the attack controller's model as played by
 // clips; every frame it cross-fades to the run clip while the stick is deflected, and the F1 and
-// F2 keys raise the creature in water and lower it above the floor.
+// F2 keys raise the creature in water and lower it above the floor. All of it halts while the
+// time scale is 0.
 
 #include <memory>
 
