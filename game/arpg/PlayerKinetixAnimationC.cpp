@@ -3,14 +3,13 @@
 #include "engine/animation/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
-#include "game/combat/AttackTriggerC.h"
-#include "game/combat/StatusC.h"
+#include "game/arpg/KinetixDriven.h"
 
 void PlayerKinetixAnimationC::awake() {
     // The creature carries one of the two drivers: this one says the model is not played by
-    // clips, whichever of the creature's components wakes first.
-    if (auto* attack = getComponent<AttackTriggerC>()) attack->useKinetix = true;
-    if (auto* status = getComponent<StatusC>()) status->useKinetix = true;
+    // clips (to the attack controller and the status), whichever of them wakes first.
+    for (KinetixDriven* driven : object().getComponents<KinetixDriven>())
+        driven->markKinetixDriven();
 }
 
 dw::Animator* PlayerKinetixAnimationC::animator() const {

@@ -24,7 +24,13 @@ void AbnormalStatAttackC::onTriggerEnter(dw::Collider& other) {
     dw::SceneObject& target = other.object();
     const bool opponent = (shooterTag == tags::kPlayer && target.compareTag(tags::kEnemy)) ||
                           (shooterTag == tags::kEnemy && target.compareTag(tags::kPlayer));
-    if (opponent) InflictAbnormalStats(target);
+    if (!opponent) return;
+    const StatusC* status = target.getComponentInParent<StatusC>();
+    if (inside_.enter(other, status ? status->object() : target)) InflictAbnormalStats(target);
+}
+
+void AbnormalStatAttackC::onTriggerExit(dw::Collider& other) {
+    inside_.exit(other);
 }
 
 void AbnormalStatAttackC::InflictAbnormalStats(dw::SceneObject& target) {

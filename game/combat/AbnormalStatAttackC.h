@@ -1,11 +1,13 @@
 #pragma once
 // AbnormalStatAttackC: lets a blow inflict an abnormal state (poison, silence, stun, web) on the
 // opponents its trigger volume touches, by chance, through their status's ApplyAbnormalStat.
-// It sits beside the blow's BulletStatusC, whose side it takes.
+// It sits beside the blow's BulletStatusC, whose side it takes. An opponent that touches it with
+// several colliders gets one roll per entry.
 
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/combat/TriggerOccupants.h"
 
 namespace dw {
 class SceneObject;
@@ -26,6 +28,7 @@ public:
 
     void start() override;
     void onTriggerEnter(dw::Collider& other) override;
+    void onTriggerExit(dw::Collider& other) override;
 
     /// Rolls the chance and, when it passes, applies the state to the target's status.
     void InflictAbnormalStats(dw::SceneObject& target);
@@ -33,4 +36,5 @@ public:
 private:
     void takeShooterTag();
     bool tookShooterTag_ = false;
+    TriggerOccupants inside_;
 };

@@ -18,17 +18,15 @@
 #include "game/arpg/BulletStatusC.h"
 #include "game/arpg/MinimapCameraC.h"
 #include "game/arpg/PlayerKinetixAnimationC.h"
+#include "game/combat/ClipAnimationDriver.h"
 #include "game/combat/StatusC.h"
 #include "game/common/InputNames.h"
 #include "game/common/MissionTallies.h"
 #include "game/common/Tags.h"
 #include "game/foundation/ARPGcameraC.h"
 #include "game/foundation/CharacterMotorC.h"
-#include "game/player/PlayerAnimationC.h"
 
 using dw::Vec3;
-
-bool AttackTriggerC::stayWater = false;
 
 namespace {
 
@@ -103,7 +101,7 @@ void AttackTriggerC::awake() {
     }
 
     if (!useKinetix) {
-        if (auto* animationDriver = getComponent<PlayerAnimationC>()) hurt = animationDriver->hurt;
+        if (auto* clipDriver = getComponent<ClipAnimationDriver>()) hurt = clipDriver->flinchClip();
     }
     if (aimingType == AimType::Raycast) {
         if (auto* orbit = orbitCameraOf(Maincam)) orbit->lockOn = true;

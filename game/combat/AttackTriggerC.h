@@ -22,6 +22,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/arpg/KinetixDriven.h"
+#include "game/common/SharedFlags.h"
 
 namespace dw {
 class Animation;
@@ -33,7 +35,7 @@ class Texture2D;
 class CharacterMotorC;
 class StatusC;
 
-class AttackTriggerC : public dw::Component {
+class AttackTriggerC : public dw::Component, public KinetixDriven, public AttackTriggerFlags {
 public:
     /// What the creature's movement does during a combo.
     enum class whileAtk {
@@ -143,8 +145,7 @@ public:
     /// Effects: entry 0 is made where a "human" is swallowed, entry 1 where a "fish" is; entry 2
     /// is made once as a hidden child of the creature and shown while it is in water.
     std::vector<dw::TemplateRef> bloodParticles = std::vector<dw::TemplateRef>(3);
-    /// The creature is in a volume tagged "Water" (one flag for the whole game).
-    static bool stayWater;
+    // The in-water flag `stayWater` is AttackTriggerFlags::stayWater.
 
     // --- Engine hooks -------------------------------------------------------------------------
     void awake() override;
@@ -170,6 +171,9 @@ public:
 
     /// The shown water effect made from bloodParticles entry 2, if any.
     [[nodiscard]] dw::SceneObject* waterEffect() const { return waterEffect_.get(); }
+
+    // KinetixDriven.
+    void markKinetixDriven() override { useKinetix = true; }
 
 private:
     dw::Routine runCombo(const std::vector<std::shared_ptr<dw::AnimationClip>>& clips,

@@ -8,7 +8,12 @@
 void DamageAreaC::onTriggerEnter(dw::Collider& other) {
     dw::SceneObject& target = other.object();
     if (!target.compareTag(tags::kPlayer)) return;
-    if (StatusC* status = target.getComponentInParent<StatusC>()) status->OnDamage(damage, 0);
+    StatusC* status = target.getComponentInParent<StatusC>();
+    if (status && inside_.enter(other, status->object())) status->OnDamage(damage, 0);
+}
+
+void DamageAreaC::onTriggerExit(dw::Collider& other) {
+    inside_.exit(other);
 }
 
 DW_COMPONENT(DamageAreaC) {

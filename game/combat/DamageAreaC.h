@@ -1,7 +1,9 @@
 #pragma once
-// DamageAreaC: a hazard volume that hurts the player once on every entry.
+// DamageAreaC: a hazard volume that hurts the player once on every entry, however many of the
+// creature's colliders (its body and its mouth) meet it.
 
 #include "engine/core/Component.h"
+#include "game/combat/TriggerOccupants.h"
 
 class DamageAreaC : public dw::Component {
 public:
@@ -9,4 +11,8 @@ public:
     int damage = 50;
 
     void onTriggerEnter(dw::Collider& other) override;
+    void onTriggerExit(dw::Collider& other) override;
+
+private:
+    TriggerOccupants inside_;
 };

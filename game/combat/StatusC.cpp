@@ -11,8 +11,6 @@
 #include "game/common/MissionTallies.h"
 #include "game/common/Tags.h"
 
-bool StatusC::Power = false;
-
 namespace {
 
 constexpr long long kIntMax = std::numeric_limits<int>::max();
@@ -127,14 +125,20 @@ void StatusC::LevelUp(int remainingEXP) {
     for (int i = 0; i < levelsGained; ++i) object().sendMessage("LearnSkillByLevel", level);
 }
 
+int StatusC::withPercentRise(int limit, int& rise, int percent) {
+    const long long base = static_cast<long long>(limit) - rise;
+    rise = saturate(base * percent / 100);
+    return saturate(base + rise);
+}
+
 void StatusC::CalculateStatus() {
     addAtk = saturate(static_cast<long long>(atk) + buffAtk + weaponAtk);
     addMatk = saturate(static_cast<long long>(matk) + buffMatk + weaponMatk);
-    // The percentage is applied to the current limit, so every call raises it again.
-    maxHealth = saturate(static_cast<long long>(maxHealth) +
-                         static_cast<long long>(maxHealth) * addHPpercent / 100);
-    maxMana = saturate(static_cast<long long>(maxMana) +
-                       static_cast<long long>(maxMana) * addMPpercent / 100);
+    // The percentages rise the limits over their base (the limit less the rise of the last
+    // call), so calling again, as every buff does at its start and end, changes nothing; level-ups
+    // and the inventory that change the limit change the base.
+    maxHealth = withPercentRise(maxHealth, healthRise_, addHPpercent);
+    maxMana = withPercentRise(maxMana, manaRise_, addMPpercent);
     if (health >= maxHealth) health = maxHealth;
     if (mana >= static_cast<float>(maxMana)) mana = static_cast<float>(maxMana);
 }

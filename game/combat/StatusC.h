@@ -15,12 +15,17 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "game/arpg/DamageReceiver.h"
+#include "game/arpg/KinetixDriven.h"
+#include "game/common/SharedFlags.h"
 
 namespace dw {
 class SceneObject;
 }
 
-class StatusC : public dw::Component, public DamageReceiver {
+class StatusC : public dw::Component,
+                public DamageReceiver,
+                public KinetixDriven,
+                public StatusFlags {
 public:
     /// Damage multiplier of one element: the percentage of a hit of that element that goes
     /// through after defence (100 neutral, 200 doubles, 50 halves).
@@ -53,9 +58,7 @@ public:
     int statusPoint = 0;
     /// Set once by the death; afterwards the damage operations change nothing.
     bool dead = false;
-    /// The finisher flag shared by all characters: while set, physical hits kill every
-    /// non-player outright and leave the player's health alone. Every death lowers it.
-    static bool Power;
+    // The finisher flag `Power` is StatusFlags::Power.
     dw::Ref<dw::SceneObject> mainModel;
 
     // --- Totals and bonuses -----------------------------------------------------------------
@@ -63,6 +66,7 @@ public:
     int addDef = 0;  // worn equipment
     int addMatk = 0;
     int addMdef = 0;
+    /// Percentages CalculateStatus adds to the health and mana limits (over their base, once).
     int addHPpercent = 0;
     int addMPpercent = 0;
     /// Entry 0 is made where the character dies.
@@ -129,6 +133,8 @@ public:
     [[nodiscard]] int currentHealth() const override { return health; }
     [[nodiscard]] int maximumHealth() const override { return maxHealth; }
     [[nodiscard]] const std::string& displayName() const override { return characterName; }
+    // KinetixDriven.
+    void markKinetixDriven() override { useKinetix = true; }
 
 private:
     /// Damage of a hit whose defence has been taken off: through the element multiplier, at
@@ -148,4 +154,11 @@ private:
                               bool turnWithCharacter, std::shared_ptr<dw::AnimationClip> clip,
                               float dur);
     dw::Routine runBuff(bool& flag, int& bonus, int amount, float dur);
+    /// `limit` with its rise of `percent` over its base; `rise` holds the part of the limit the
+    /// last rise added and is set to the new one.
+    static int withPercentRise(int limit, int& rise, int percent);
+
+    // The parts of maxHealth and maxMana that the percentages added at the last CalculateStatus.
+    int healthRise_ = 0;
+    int manaRise_ = 0;
 };

@@ -4,7 +4,7 @@
 // back to their start values. A subsystem registers that function here from its own source file;
 // tests call the subsystem's function in their set-up, and a fresh game run calls resetAll.
 //
-//   static const StaticsResetRegistrar kReset("combat", &resetCombatStatics);
+//   static const StaticsResetRegistrar kReset("shared flags", &resetSharedFlags);
 
 #include <string>
 #include <vector>

@@ -39,6 +39,9 @@ void PlayerAnimationC::AnimationSpeedSet() {
 }
 
 void PlayerAnimationC::update() {
+    // A window that stops the game sets the time scale to 0, and that halts the creature: the
+    // keys move it by a fixed amount per frame, which no scaled frame time would stop.
+    if (time().timeScale() == 0.0f) return;
     const dw::Input& input = runtime().service<dw::Input>();
     const float h = input.getAxis(inputnames::kHorizontal);
     const float v = input.getAxis(inputnames::kVertical);

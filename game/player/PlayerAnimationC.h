@@ -2,20 +2,22 @@
 // PlayerAnimationC: drives the creature's model through its clip animation player. At start it
 // sets the speeds of the movement clips and marks the attack controller's model as played by
 // clips; every frame it cross-fades to the run clip while the stick is deflected, and the F1 and
-// F2 keys raise the creature in water and lower it above the floor.
+// F2 keys raise the creature in water and lower it above the floor. All of it halts while the
+// time scale is 0.
 
 #include <memory>
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/combat/ClipAnimationDriver.h"
 
 namespace dw {
 class Animation;
 class SceneObject;
 }  // namespace dw
 
-class PlayerAnimationC : public dw::Component {
+class PlayerAnimationC : public dw::Component, public ClipAnimationDriver {
 public:
     /// Height moved per frame (not per second) by the raise and lower keys.
     static constexpr float kRaisePerFrame = 0.7f;
@@ -49,6 +51,9 @@ public:
     /// Takes the model again from the attack controller and sets run, right and left to the run
     /// speed.
     void AnimationSpeedSet();
+
+    // ClipAnimationDriver.
+    [[nodiscard]] std::shared_ptr<dw::AnimationClip> flinchClip() const override { return hurt; }
 
 private:
     [[nodiscard]] dw::Animation* animation() const;

@@ -72,23 +72,11 @@ std::string readFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-DeepwakeRun::DeepwakeRun() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "deepwake-e2e-XXXXXX").string();
-    if (mkdtemp(pattern.data())) dir_ = pattern;
-    data_ = dir_ / "data";
-}
-
-DeepwakeRun::~DeepwakeRun() {
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-}
+DeepwakeRun::DeepwakeRun() = default;
+DeepwakeRun::~DeepwakeRun() = default;
 
 Report DeepwakeRun::play(const std::vector<ScriptEvent>& events, long frames,
                          std::vector<std::string> extraArgs) {
-    if (dir_.empty()) {
-        ADD_FAILURE() << "no temporary folder for the run";
-        return {};
-    }
     const int n = ++runs_;
     const std::filesystem::path script = dir_ / ("script" + std::to_string(n) + ".json");
     const std::filesystem::path report = dir_ / ("report" + std::to_string(n) + ".json");

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace e2e {
 
 using Json = nlohmann::json;
@@ -75,8 +77,8 @@ public:
     [[nodiscard]] const std::filesystem::path& dataDir() const noexcept { return data_; }
 
 private:
-    std::filesystem::path dir_;
-    std::filesystem::path data_;
+    dw::test::TempFolder dir_{"e2e"};
+    std::filesystem::path data_ = dir_ / "data";
     int runs_ = 0;
     int exitCode_ = -1;
 };

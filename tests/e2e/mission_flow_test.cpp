@@ -1,5 +1,6 @@
 // Whole-game runs of the missions: the diamonds of mission 1 won, the next mission, the clock
-// running out and the restart, pause and resume, and a second launch at the stored level.
+// running out and the restart, pause and resume (the creature holds still meanwhile), and a
+// second launch at the stored level.
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,27 @@ TEST(MissionFlow, PauseStopsTheGameAndResumeGoesOn) {
     EXPECT_EQ(resumed.timeScale(), 1.0);
     // ... and ran again from the frame after the resume click: frames 61 to 100.
     EXPECT_NEAR(resumed.json().at("game_time").get<double>(), (20 + 40) * kFrame, 1e-3);
+}
+
+// The height of the object at the path, from the report.
+double height(const Report& r, const std::string& path) {
+    for (const Json& o : r.json().at("objects")) {
+        if (o.value("path", "") == path) return o.at("position").at(1).get<double>();
+    }
+    ADD_FAILURE() << "no " << path << " in the report";
+    return 0.0;
+}
+
+TEST(MissionFlow, TheRiseKeyDoesNotMoveTheCreatureWhilePaused) {
+    constexpr int kF1 = 282;
+    const ScriptEvent play{kPlay, click("PlayButton")};
+    const ScriptEvent rise{30, {{"key_down", kF1}}};
+    DeepwakeRun run;
+    const double still = height(run.play({play, {20, click("PauseButton")}}, 100), "/Player");
+    EXPECT_NEAR(height(run.play({play, {20, click("PauseButton")}, rise}, 100), "/Player"), still,
+                1e-4);
+    // Without the pause the same key raises the creature in the sea.
+    EXPECT_GT(height(run.play({play, rise}, 100), "/Player"), still + 1.0);
 }
 
 TEST(MissionFlow, MissionOneIsWonWithTheStickAlone) {

@@ -1,12 +1,9 @@
 #pragma once
-// Shared set-up of the content tests: the test resources, a library over the test data and a
-// scratch folder for content written by a test.
+// Shared set-up of the content tests: the test resources and a library over the test data. Content
+// written by a test goes to a dw::test::TempFolder.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "TestComponents.h"
@@ -16,33 +13,11 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/TempFolder.h"
 
 namespace dw::contenttest {
 
-/// A folder of its own under the system's temporary folder, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "deepwake-content-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-    void write(const std::string& relative, const std::string& text) const {
-        std::filesystem::create_directories((path_ / relative).parent_path());
-        std::ofstream(path_ / relative, std::ios::binary) << text;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using test::TempFolder;
 
 class ContentTest : public ::testing::Test {
 protected:

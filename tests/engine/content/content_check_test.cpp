@@ -21,7 +21,7 @@ TEST_F(ContentCheck, TestContentPasses) {
 }
 
 TEST_F(ContentCheck, ListsEveryErrorOfEveryFileAndFails) {
-    ScratchFolder folder;
+    TempFolder folder("content");
     folder.write("scenes/list.json", R"({"scenes": [{"position": 0, "name": "menu"}]})");
     folder.write("scenes/menu.json",
                  R"({"objects": [{"name": "Menu", "components": [{"type": "Status", "fields":
@@ -87,7 +87,7 @@ TEST_F(ContentCheck, SceneListMistakes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchFolder folder;
+        TempFolder folder("content");
         folder.write("scenes/a.json", R"({"objects": []})");
         folder.write("scenes/b.json", R"({"objects": []})");
         if (c.list) folder.write("scenes/list.json", c.list);

@@ -160,7 +160,7 @@ TEST_F(FileScenes, LoadingByPositionOrNameReadsTheFileAtTheEndOfTheFrame) {
 }
 
 TEST_F(FileScenes, BrokenSceneLeavesTheCurrentSceneInPlace) {
-    ScratchFolder folder;
+    TempFolder folder("content");
     folder.write(
         "scenes/list.json",
         R"({"scenes": [{"position": 0, "name": "good"}, {"position": 1, "name": "bad"}]})");
@@ -187,7 +187,7 @@ TEST_F(FileScenes, BrokenSceneLeavesTheCurrentSceneInPlace) {
 }
 
 TEST_F(FileScenes, ReloadingUsesTheDescriptionReadTheFirstTime) {
-    ScratchFolder folder;
+    TempFolder folder("content");
     folder.write("scenes/list.json", R"({"scenes": [{"position": 0, "name": "mission"}]})");
     folder.write("scenes/mission.json", R"({"objects": [{"name": "First"}]})");
     auto content = ContentLibrary::open(folder.path());

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -40,15 +40,10 @@ protected:
     void SetUp() override {
         dw::Log::setEcho(false);
         dw::Log::clear();
-        scratch_ = fs::temp_directory_path() /
-                   ("dw-data-folder-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(scratch_);
-        fs::create_directories(scratch_);
     }
-    void TearDown() override { fs::remove_all(scratch_); }
 
-    fs::path scratch_;
+    dw::test::TempFolder folder_{"data-folder"};
+    const fs::path& scratch_ = folder_.path();
 };
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) {

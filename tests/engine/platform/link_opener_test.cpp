@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -7,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/LinkOpener.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -73,10 +73,8 @@ TEST_F(LinkOpenerTest, ReportsALauncherThatCouldNotStart) {
 // The real launcher, with a harmless program: the argument reaches it unsplit and uninterpreted.
 TEST(LinkOpenerStartProgram, StartsAProgramWithoutAShell) {
     dw::Log::setEcho(false);
-    const fs::path folder =
-        fs::temp_directory_path() / ("dw-link-opener-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const dw::test::TempFolder scratch("link-opener");
+    const fs::path& folder = scratch.path();
     const fs::path target = folder / "a b;touch c$(touch d)'\"";
     ASSERT_TRUE(dw::LinkOpener::startProgram({"touch", target.string()}));
 
@@ -87,7 +85,6 @@ TEST(LinkOpenerStartProgram, StartsAProgramWithoutAShell) {
     }
     EXPECT_TRUE(fs::exists(target));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-    fs::remove_all(folder);
 }
 
 TEST(LinkOpenerStartProgram, AMissingProgramIsAnErrorWithALogLine) {

@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::integrityOf;
 using test::rowsOnDisk;
-using test::ScratchFolder;
+using test::TempFolder;
 
 std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -134,7 +134,7 @@ protected:
         EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged run failed (its messages are above)";
     }
 
-    ScratchFolder folder;
+    TempFolder folder{"settings"};
     fs::path file = folder / "settings.db";
     Runtime runtime;
 };

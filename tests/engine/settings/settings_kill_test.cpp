@@ -17,7 +17,7 @@ namespace dw {
 namespace {
 
 using test::integrityOf;
-using test::ScratchFolder;
+using test::TempFolder;
 
 constexpr int kKeysPerFrame = 8;
 
@@ -42,7 +42,7 @@ std::string keyOf(int i) {
 
 TEST(SettingsKillTest, AKilledWriterLeavesOneWholeFrame) {
     Log::setEcho(false);
-    ScratchFolder folder;
+    TempFolder folder{"settings"};
     const std::filesystem::path file = folder / "settings.db";
     int lastFrame = 0;
 

@@ -13,7 +13,7 @@ namespace dw {
 namespace {
 
 using test::rowsOnDisk;
-using test::ScratchFolder;
+using test::TempFolder;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -41,7 +41,7 @@ protected:
         return it == rows.end() ? SettingValue(std::string("<missing>")) : it->second;
     }
 
-    ScratchFolder folder;
+    TempFolder folder{"settings"};
     std::filesystem::path file = folder / "data/settings.db";
     std::unique_ptr<Runtime> runtime;
 };

@@ -15,7 +15,7 @@ namespace dw {
 namespace {
 
 using test::rowsOnDisk;
-using test::ScratchFolder;
+using test::TempFolder;
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -25,7 +25,7 @@ protected:
     }
     std::unique_ptr<Settings> open() { return Settings::openFile(runtime, folder / "settings.db"); }
 
-    ScratchFolder folder;
+    TempFolder folder{"settings"};
     Runtime runtime;
 };
 

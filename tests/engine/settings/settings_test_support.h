@@ -1,49 +1,18 @@
 #pragma once
-// Helpers for the stored-settings tests: a scratch folder per test, and direct looks into the
-// SQLite file that do not go through Settings.
+// Helpers for the stored-settings tests: direct looks into the SQLite file that do not go through
+// Settings. Each test keeps its file in a dw::test::TempFolder.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "engine/settings/SettingValue.h"
+#include "tests/support/TempFolder.h"
 
 namespace dw::test {
-
-/// A fresh folder under the system's temp folder, removed (permissions restored) at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dw-settings-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ec)) {
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ec);
-        }
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-    [[nodiscard]] std::filesystem::path operator/(const std::string& name) const {
-        return path_ / name;
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 /// Every row of the settings table as it is on disk, read with a connection of its own.
 inline std::map<std::string, SettingValue> rowsOnDisk(const std::filesystem::path& file) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +8,7 @@
 #include "engine/content/FileScene.h"
 #include "engine/ui/UiTexts.h"
 #include "tests/engine/ui/UiTestScene.h"
+#include "tests/support/TempFolder.h"
 
 namespace dw {
 
@@ -64,17 +64,10 @@ class UiSceneFile : public testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "deepwake-ui-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        std::filesystem::create_directories(dir / "scenes");
-        std::ofstream(dir / "scenes" / "menu.json") << kMenuScene;
+        folder.write("scenes/menu.json", kMenuScene);
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path dir;
+    test::TempFolder folder{"ui"};
+    const std::filesystem::path& dir = folder.path();
     Runtime runtime;
 };
 

@@ -1,4 +1,6 @@
-// The damage a blow carries: drawing it in Setting, and hitting the right targets by side.
+// The damage a blow carries: drawing it in Setting, and hitting the right targets by side. The
+// targets are dummies that take a hit less their defence; how a real status takes it is tested
+// with the combat code.
 
 #include "game/arpg/BulletStatusC.h"
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TargetDummy.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Runtime.h"
@@ -16,11 +19,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/arpg/DamagePopupC.h"
 #include "game/arpg/EnemyHealthDisplayC.h"
-#include "game/combat/CombatStatics.h"
-#include "game/combat/StatusC.h"
-#include "game/mission/gameplay.h"
 
 namespace {
+
+using arpgtest::TargetDummy;
 
 // Hears the push of a blow.
 struct FlinchSpy : dw::Component {
@@ -31,26 +33,19 @@ const dw::MessageRegistrar<FlinchSpy> kFlinch("Flinch", &FlinchSpy::Flinch);
 
 class Blow : public testing::Test {
 protected:
-    Blow() {
-        resetCombatStatics();
-        gameplay::resetTallies();
-        dw::Log::setEcho(false);
-    }
-    ~Blow() override { gameplay::resetTallies(); }
+    Blow() { dw::Log::setEcho(false); }
 
     BulletStatusC& blow(dw::Vec3 at = {0, 0, 0}) {
         dw::SceneObject& o = rt.createObject("blow");
         o.transform().setPosition(at);
         return o.addComponent<BulletStatusC>();
     }
-    StatusC& character(const char* name, const char* tag, dw::Vec3 at = {0, 0, 2}) {
+    TargetDummy& character(const char* name, const char* tag, dw::Vec3 at = {0, 0, 2}) {
         dw::SceneObject& o = rt.createObject(name);
         o.setTag(tag);
-        o.setLayer(9);
         o.transform().setPosition(at);
-        StatusC& s = o.addComponent<StatusC>();
-        s.characterName = name;
-        s.health = s.maxHealth = 1000;
+        TargetDummy& s = o.addComponent<TargetDummy>();
+        s.name = name;
         return s;
     }
 
@@ -144,7 +139,7 @@ TEST_F(Blow, HitsOnlyTheTargetsOfItsSide) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.side << " blow on " << c.target);
-        StatusC& target = character("target", c.target);
+        TargetDummy& target = character("target", c.target);
         BulletStatusC& b = blow();
         b.shooterTag = c.side;
         b.totalDamage = 25;
@@ -155,27 +150,24 @@ TEST_F(Blow, HitsOnlyTheTargetsOfItsSide) {
     }
 }
 
-TEST_F(Blow, PhysicalAndMagicBlowsUseTheirOwnDefence) {
-    StatusC& target = character("shark", "Enemy");
-    target.def = 1000;
+TEST_F(Blow, PhysicalAndMagicBlowsCallTheirOwnDamageWithTheirElement) {
+    TargetDummy& target = character("shark", "Enemy");
     BulletStatusC& physical = blow();
     physical.totalDamage = 40;
     physical.hit(target.object());
-    EXPECT_EQ(target.health, 999);
 
     BulletStatusC& magic = blow();
     magic.AttackType = BulletStatusC::AtkType::Magic;
     magic.element = BulletStatusC::Element::Fire;
     magic.totalDamage = 40;
-    target.elementEffective[1].effective = 200;
     magic.hit(target.object());
-    EXPECT_EQ(target.health, 919);
+    EXPECT_EQ(target.hits, (std::vector<TargetDummy::Hit>{{false, 40, 0}, {true, 40, 1}}));
 }
 
 TEST_F(Blow, ShowsTheDamageDealtAsAPopUp) {
     auto popup =
         dw::makeRecipe("DamagePopup", [](dw::SceneObject& o) { o.addComponent<DamagePopupC>(); });
-    StatusC& target = character("shark", "Enemy", {4, 0, 3});
+    TargetDummy& target = character("shark", "Enemy", {4, 0, 3});
     target.def = 5;
     BulletStatusC& b = blow();
     b.popup = popup;
@@ -197,13 +189,13 @@ TEST_F(Blow, ShowsTheDamageDealtAsAPopUp) {
 TEST_F(Blow, HandsTheTargetToTheShootersEnemyHealthDisplay) {
     dw::SceneObject& player = rt.createObject("whale");
     auto& display = player.addComponent<EnemyHealthDisplayC>();
-    StatusC& target = character("Great White", "Enemy");
+    TargetDummy& target = character("Great White", "Enemy");
     target.maxHealth = 1200;
 
     BulletStatusC& enemyBlow = blow();
     enemyBlow.Setting(1, 1, "Enemy", &player);
     enemyBlow.shooterTag = "Enemy";
-    StatusC& self = character("me", "Player");
+    TargetDummy& self = character("me", "Player");
     enemyBlow.hit(self.object());
     EXPECT_EQ(display.target(), nullptr) << "enemy blows hand nothing over";
 
@@ -222,7 +214,7 @@ TEST_F(Blow, HandsTheTargetToTheShootersEnemyHealthDisplay) {
 
 TEST_F(Blow, MakesItsHitEffectAtTheBlow) {
     auto spark = dw::makeRecipe("Spark", [](dw::SceneObject& o) { o.setTag("fx"); });
-    StatusC& target = character("shark", "Enemy");
+    TargetDummy& target = character("shark", "Enemy");
     BulletStatusC& b = blow({1, 2, 3});
     b.transform().setEulerAngles({0, 30, 0});
     b.hitEffect = spark;
@@ -234,7 +226,7 @@ TEST_F(Blow, MakesItsHitEffectAtTheBlow) {
 }
 
 TEST_F(Blow, FlinchPushesAlongTheUnitVectorFromBlowToTarget) {
-    StatusC& target = character("shark", "Enemy", {3, 0, 4});
+    TargetDummy& target = character("shark", "Enemy", {3, 0, 4});
     auto& spy = target.object().addComponent<FlinchSpy>();
     BulletStatusC& soft = blow();
     soft.hit(target.object());
@@ -255,8 +247,8 @@ TEST_F(Blow, FlinchPushesAlongTheUnitVectorFromBlowToTarget) {
 }
 
 TEST_F(Blow, PenetratingBlowsSurviveTheirHits) {
-    StatusC& a = character("a", "Enemy");
-    StatusC& c = character("c", "Enemy");
+    TargetDummy& a = character("a", "Enemy");
+    TargetDummy& c = character("c", "Enemy");
     BulletStatusC& b = blow();
     b.penetrate = true;
     b.totalDamage = 10;
@@ -273,19 +265,6 @@ TEST_F(Blow, IgnoresTargetsWithoutStatus) {
     BulletStatusC& b = blow();
     EXPECT_FALSE(b.hit(rock));
     EXPECT_FALSE(b.object().isDestroying());
-}
-
-TEST_F(Blow, KillingBlowCountsTheTallyOnce) {
-    StatusC& shark = character("shark", "Enemy");
-    shark.health = 20;
-    BulletStatusC& b = blow();
-    b.totalDamage = 50;
-    b.flinch = true;
-    auto& spy = shark.object().addComponent<FlinchSpy>();
-    b.hit(shark.object());
-    EXPECT_TRUE(shark.dead);
-    EXPECT_EQ(gameplay::shark, 1);
-    EXPECT_EQ(spy.pushes.size(), 1u) << "the shark is still in the scene until the frame ends";
 }
 
 }  // namespace
@@ -309,8 +288,8 @@ protected:
         b.penetrate = penetrate;
         return b;
     }
-    StatusC& body(const char* name, const char* tag, float z) {
-        StatusC& s = character(name, tag, {0, 0, z});
+    TargetDummy& body(const char* name, const char* tag, float z) {
+        TargetDummy& s = character(name, tag, {0, 0, z});
         s.object().addComponent<dw::SphereCollider>().radius = 0.5f;
         return s;
     }
@@ -324,10 +303,10 @@ protected:
 };
 
 TEST_F(BlowContact, PlayerBlowPassesFriendsAndStopsAtTheFirstEnemy) {
-    StatusC& self = body("whale", "Player", 2);
-    StatusC& pal = body("dolphin friend", "Ally", 4);
-    StatusC& first = body("shark", "Enemy", 6);
-    StatusC& second = body("shark 2", "Enemy", 8);
+    TargetDummy& self = body("whale", "Player", 2);
+    TargetDummy& pal = body("dolphin friend", "Ally", 4);
+    TargetDummy& first = body("shark", "Enemy", 6);
+    TargetDummy& second = body("shark 2", "Enemy", 8);
     BulletStatusC& b = flyingBlow("Player", false);
     dw::Ref<dw::SceneObject> blow = &b.object();
     flyTo(b, 10);
@@ -339,7 +318,7 @@ TEST_F(BlowContact, PlayerBlowPassesFriendsAndStopsAtTheFirstEnemy) {
 }
 
 TEST_F(BlowContact, ABlowThatStopsHitsOnceEvenATargetWithTwoColliders) {
-    StatusC& shark = body("shark", "Enemy", 4);
+    TargetDummy& shark = body("shark", "Enemy", 4);
     auto& fin = shark.object().addComponent<dw::SphereCollider>();
     fin.isTrigger = true;
     fin.radius = 0.8f;
@@ -349,8 +328,8 @@ TEST_F(BlowContact, ABlowThatStopsHitsOnceEvenATargetWithTwoColliders) {
 }
 
 TEST_F(BlowContact, PenetratingBlowHitsEveryEnemyOnItsWayOnce) {
-    StatusC& first = body("shark", "Enemy", 3);
-    StatusC& second = body("shark 2", "Enemy", 6);
+    TargetDummy& first = body("shark", "Enemy", 3);
+    TargetDummy& second = body("shark 2", "Enemy", 6);
     BulletStatusC& b = flyingBlow("Player", true);
     flyTo(b, 9);
     EXPECT_EQ(first.health, 970);
@@ -358,9 +337,9 @@ TEST_F(BlowContact, PenetratingBlowHitsEveryEnemyOnItsWayOnce) {
 }
 
 TEST_F(BlowContact, EnemyBlowHitsPlayerAndAllyButNotItsOwnKind) {
-    StatusC& kin = body("shark", "Enemy", 2);
-    StatusC& pal = body("friend", "Ally", 4);
-    StatusC& self = body("whale", "Player", 6);
+    TargetDummy& kin = body("shark", "Enemy", 2);
+    TargetDummy& pal = body("friend", "Ally", 4);
+    TargetDummy& self = body("whale", "Player", 6);
     BulletStatusC& b = flyingBlow("Enemy", true);
     flyTo(b, 8);
     EXPECT_EQ(kin.health, 1000);

@@ -6,12 +6,14 @@
 
 #include <memory>
 
+#include "TargetDummy.h"
 #include "engine/core/Runtime.h"
 #include "engine/gui/GuiPass.h"
 #include "engine/render/Texture2D.h"
-#include "game/combat/StatusC.h"
 
 namespace {
+
+using arpgtest::TargetDummy;
 
 class EnemyHealth : public testing::Test {
 protected:
@@ -21,10 +23,10 @@ protected:
         display.border = border;
         display.hpBar = fill;
     }
-    StatusC& enemy(int health, int maxHealth) {
+    TargetDummy& enemy(int health, int maxHealth) {
         dw::SceneObject& o = rt.createObject("shark");
         o.setTag("Untagged");
-        StatusC& s = o.addComponent<StatusC>();
+        TargetDummy& s = o.addComponent<TargetDummy>();
         s.health = health;
         s.maxHealth = maxHealth;
         return s;
@@ -42,7 +44,7 @@ protected:
 
 TEST_F(EnemyHealth, ShowsTheTargetsLiveHealthForAWhile) {
     EXPECT_TRUE(drawn().empty()) << "nothing before the first hit";
-    StatusC& s = enemy(150, 200);
+    TargetDummy& s = enemy(150, 200);
     display.ShowTarget(200, s.object(), "Hammerhead");
     auto cmds = drawn();
     ASSERT_EQ(cmds.size(), 3u);
@@ -62,7 +64,7 @@ TEST_F(EnemyHealth, ShowsTheTargetsLiveHealthForAWhile) {
 }
 
 TEST_F(EnemyHealth, KeepsTheEmptyBarOfATargetThatDiedAndWasRemoved) {
-    StatusC& s = enemy(10, 100);
+    TargetDummy& s = enemy(10, 100);
     display.ShowTarget(100, s.object(), "Shark");
     s.health = 0;
     drawn();
@@ -74,7 +76,7 @@ TEST_F(EnemyHealth, KeepsTheEmptyBarOfATargetThatDiedAndWasRemoved) {
 }
 
 TEST_F(EnemyHealth, FillStaysWithinTheBar) {
-    StatusC& s = enemy(500, 100);
+    TargetDummy& s = enemy(500, 100);
     display.ShowTarget(100, s.object(), "Big");
     EXPECT_FLOAT_EQ(drawn()[1].rect.width, 300.0f);
     display.ShowTarget(0, s.object(), "Odd");

@@ -2,7 +2,10 @@
 
 #include "game/combat/AbnormalStatAttackC.h"
 
+#include <cstdint>
+
 #include "CombatScene.h"
+#include "engine/core/Random.h"
 #include "game/arpg/BulletStatusC.h"
 
 namespace {
@@ -144,6 +147,26 @@ TEST_F(AbnormalContact, PlayerSpitOnlyTouchesEnemies) {
     EXPECT_FALSE(self.poison);
     EXPECT_FALSE(ally.poison);
     EXPECT_TRUE(enemy.poison);
+}
+
+TEST_F(AbnormalContact, ATargetTouchingWithBodyAndMouthGetsOneRollPerEntry) {
+    StatusC& player = body("whale", "Player", {0, 0, 0});
+    auto& mouth = player.object().addComponent<dw::SphereCollider>();
+    mouth.isTrigger = true;
+    mouth.radius = 0.8f;
+    frames(1);
+    AbnormalStatAttackC& a = spit({0, 0, 0.2f}, "Enemy");
+    a.chance = 50;
+    // A seed whose first draw fails the chance and whose second would pass it: a roll for the
+    // second collider would poison the creature.
+    std::uint64_t seed = 1;
+    for (;; ++seed) {
+        dw::Random draws(seed);
+        if (draws.range(0, 100) > 50 && draws.range(0, 100) <= 50) break;
+    }
+    rt.random().seed(seed);
+    frames(1);
+    EXPECT_FALSE(player.poison);
 }
 
 }  // namespace

@@ -1,21 +1,25 @@
 // The player creature's attack controller: set-up, the enemy search, the two combos and their
-// timing, the finisher, the flinch, the aim and the trigger contacts.
+// timing (also through the state-machine animation driver), the finisher, the flinch, the aim
+// and the trigger contacts.
 
 #include "game/combat/AttackTriggerC.h"
 
 #include <gtest/gtest.h>
 
-#include "../player/PlayerScene.h"
+#include "CreatureScene.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/arpg/MinimapCameraC.h"
+#include "game/arpg/PlayerKinetixAnimationC.h"
+#include "game/common/MissionTallies.h"
 
-namespace playertest {
+namespace combattest {
 namespace {
 
 using dw::Vec3;
 
-class AttackTrigger : public PlayerScene {
+class AttackTrigger : public CreatureScene {
 protected:
     /// A still enemy (a solid sphere tagged "Enemy") at a point.
     dw::SceneObject& enemy(const std::string& name, Vec3 at) {
@@ -60,7 +64,6 @@ TEST_F(AttackTrigger, WiresTheCameraTheStatusAndTheModelAtSetUp) {
     EXPECT_FALSE(status->useKinetix);
     EXPECT_EQ(attack->str, 20);
     EXPECT_EQ(attack->matk, 7);
-    EXPECT_EQ(attack->hurt, hurt);  // from the animation driver
     for (const char* name : {"bite1", "bite2", "bite3"})
         EXPECT_EQ(anim->state(name).layer, 15) << name;
     EXPECT_FALSE(attack->freeze);
@@ -94,7 +97,7 @@ TEST_F(AttackTrigger, WithoutAnAttackPointItSaysSoAndStaysFrozenButStillSwallows
 
     prey("human");
     step();
-    EXPECT_EQ(gameplay::human, 1);
+    EXPECT_EQ(MissionTallies::human, 1);
 }
 
 TEST_F(AttackTrigger, MakesItsAttackPointFromTheTemplateAsAChild) {
@@ -438,16 +441,17 @@ TEST_F(AttackTrigger, SwallowsHumansAndFishOnContactWhateverItIsDoing) {
     creature({0.0f, 0.05f, 0.0f}, [&] {
         attack->bloodParticles = {effectCounter(madeHuman), effectCounter(madeFish), nullptr};
     });
-    for (const Case& k : {Case{"human", &gameplay::human, 0}, Case{"fish", &gameplay::fish, 1}}) {
+    for (const Case& k :
+         {Case{"human", &MissionTallies::human, 0}, Case{"fish", &MissionTallies::fish, 1}}) {
         SCOPED_TRACE(k.tag);
-        gameplay::Isdead = false;
+        MissionTallies::Isdead = false;
         attack->freeze = true;  // frozen, and in the middle of a combo
         attack->isCasting = true;
         dw::Ref<dw::SceneObject> food = &prey(k.tag);
         step();
         EXPECT_FALSE(food) << "swallowed";
         EXPECT_EQ(*k.tally, 1) << "once, though both the controller and the mouth touched it";
-        EXPECT_TRUE(gameplay::Isdead);
+        EXPECT_TRUE(MissionTallies::Isdead);
     }
     EXPECT_EQ(madeHuman, 1);
     EXPECT_EQ(madeFish, 1);
@@ -462,8 +466,8 @@ TEST_F(AttackTrigger, ADiamondSoundsStaysHalfASecondAndCountsOnce) {
         std::make_shared<dw::AudioClip>("coin", 1, 44100, std::vector<float>(44100, 0.1f));
     dw::Ref<dw::SceneObject> alive = &gem;
     step();
-    EXPECT_EQ(gameplay::diamond, 1);
-    EXPECT_TRUE(gameplay::Isdead);
+    EXPECT_EQ(MissionTallies::diamond, 1);
+    EXPECT_TRUE(MissionTallies::Isdead);
     EXPECT_TRUE(sparkle.isPlaying());
 
     // Leaving it and touching it again before it goes does not count it twice.
@@ -472,7 +476,7 @@ TEST_F(AttackTrigger, ADiamondSoundsStaysHalfASecondAndCountsOnce) {
     step(2);
     gem.transform().setPosition(at);
     step(2);
-    EXPECT_EQ(gameplay::diamond, 1);
+    EXPECT_EQ(MissionTallies::diamond, 1);
     advance(0.3f);
     EXPECT_TRUE(alive);
     advance(0.2f);
@@ -518,5 +522,51 @@ TEST_F(AttackTrigger, TheWaterFlagDoesNotOutliveTheCreature) {
     EXPECT_FALSE(AttackTriggerC::stayWater);
 }
 
+// --- With the state-machine animation driver -------------------------------------------------
+
+class KinetixAttack : public AttackTrigger {
+protected:
+    /// The creature with the driver and an animator on its model: Idle, the three bites (1.0 s
+    /// each) and the jump parameter.
+    void kinetixCreature() {
+        floor();
+        creature({0.0f, 0.05f, 0.0f}, [&] {
+            player->addComponent<PlayerKinetixAnimationC>();
+            animator = &model->addComponent<dw::Animator>();
+            animator->addState("Idle", clip("idle", 1.0f, dw::WrapMode::Loop));
+            for (const char* name : {"bite1", "bite2", "bite3"})
+                animator->addState(name, clip(name, 1.0f));
+            animator->addParameter("jump");
+        });
+        settle();
+    }
+
+    dw::Animator* animator = nullptr;
+};
+
+TEST_F(KinetixAttack, TheDriverMarksTheAttackControllerAndTheStatus) {
+    kinetixCreature();
+    EXPECT_TRUE(attack->useKinetix);
+    EXPECT_TRUE(status->useKinetix);
+}
+
+TEST_F(KinetixAttack, ComboStepsPlayTheirOwnStatesAndPauseForTheStateLessAFraction) {
+    kinetixCreature();
+    button("Fire2", true);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 200 && blows() < 4; ++i) {
+        step();
+        const std::string& now = animator->currentStateName();
+        if (now != "Idle" && (shown.empty() || shown.back() != now)) shown.push_back(now);
+    }
+    button("Fire2", false);
+    ASSERT_EQ(blows(), 4);
+    EXPECT_EQ(shown, (std::vector<std::string>{"bite1", "bite2", "bite3", "bite1"}));
+    // The closing pause after the third blow: the state's length (1 s) less 0.3 s.
+    const std::vector<float>& t = BlowProbe::launched();
+    EXPECT_GT(t[3] - t[2], 0.7f + 0.1f);
+    EXPECT_LT(t[3] - t[2], 0.7f + 0.1f + 0.05f);
+}
+
 }  // namespace
-}  // namespace playertest
+}  // namespace combattest

@@ -9,23 +9,23 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "game/combat/CombatStatics.h"
 #include "game/combat/StatusC.h"
-#include "game/mission/gameplay.h"
+#include "game/common/MissionTallies.h"
+#include "game/common/SharedFlags.h"
 
 class CombatScene : public testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 32.0f;
 
     CombatScene() {
-        resetCombatStatics();
-        gameplay::resetTallies();
+        resetSharedFlags();
+        MissionTallies::resetTallies();
         dw::Log::clear();
         dw::Log::setEcho(false);
     }
     ~CombatScene() override {
-        resetCombatStatics();
-        gameplay::resetTallies();
+        resetSharedFlags();
+        MissionTallies::resetTallies();
     }
 
     void frames(int n) {

@@ -52,7 +52,7 @@ TEST_F(States, PoisonNeverKillsNorLiftsHealth) {
     advance(3.0f);
     EXPECT_EQ(s.health, 1);
     EXPECT_FALSE(s.dead);
-    EXPECT_EQ(gameplay::shark, 0);
+    EXPECT_EQ(MissionTallies::shark, 0);
 
     // A dead character that stays in the scene is not brought back to 1 health.
     StatusC& corpse = character("statue", "Untagged", 0);
@@ -275,7 +275,7 @@ TEST_F(States, DyingDuringAStateEndsItsRoutineQuietly) {
     advance(0.5f);
     s.OnDamage(500, 0);
     advance(3.0f);  // nothing left to resume
-    EXPECT_EQ(gameplay::shark, 1);
+    EXPECT_EQ(MissionTallies::shark, 1);
 }
 
 // --- Buffs -------------------------------------------------------------------------------------
@@ -330,13 +330,26 @@ TEST_F(States, EachBuffRaisesItsOwnBonus) {
     EXPECT_EQ(s.addMatk, 8);
 }
 
-TEST_F(States, BuffsReapplyThePercentageBonusesAtStartAndEnd) {
+TEST_F(States, ABuffThatStartsAndEndsLeavesTheLimitsAsTheyWere) {
     StatusC& s = character("whale", "Player", 0);
     s.addHPpercent = 10;
+    s.addMPpercent = 20;
+    s.CalculateStatus();
+    s.health = s.maxHealth;
+    ASSERT_EQ(s.maxHealth, 110);
+    ASSERT_EQ(s.maxMana, 120);
     s.ApplyBuff(3, 1.0f, 5);
     EXPECT_EQ(s.maxHealth, 110);
     advance(1.1f);
-    EXPECT_EQ(s.maxHealth, 121);
+    EXPECT_FALSE(s.brave);
+    EXPECT_EQ(s.maxHealth, 110);
+    EXPECT_EQ(s.maxMana, 120);
+    EXPECT_EQ(s.health, 110);
+
+    s.ApplyBuff(1, 1.0f, 5);
+    s.addHPpercent = 50;  // changed while the buff runs
+    advance(1.1f);
+    EXPECT_EQ(s.maxHealth, 150) << "the new percentage rises over the same base of 100";
 }
 
 TEST_F(States, UnknownBuffNumbersDoNothing) {

@@ -7,6 +7,7 @@
 #include "CombatScene.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Template.h"
+#include "game/arpg/BulletStatusC.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(Status, FinisherKillsEnemiesOutrightAndSparesThePlayer) {
     EXPECT_EQ(shark.OnDamage(3, 0), "3");
     EXPECT_EQ(shark.health, 0);
     EXPECT_TRUE(shark.dead);
-    EXPECT_EQ(gameplay::shark, 1);
+    EXPECT_EQ(MissionTallies::shark, 1);
     EXPECT_FALSE(StatusC::Power) << "every death lowers the finisher flag";
 
     player.OnDamage(40, 0);
@@ -154,7 +155,7 @@ TEST_F(Status, DeathRaisesTheTallyOfTagAndLayer) {
     auto corpse = dw::makeRecipe("Carcass", [](dw::SceneObject& o) { o.setTag("ragdol"); });
     for (const DeathCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tag << " on layer " << c.layer);
-        gameplay::resetTallies();
+        MissionTallies::resetTallies();
         StatusC& s = character("victim", c.tag, c.layer);
         s.deathBody = {corpse};
         s.transform().setPosition({3, 4, 5});
@@ -164,11 +165,11 @@ TEST_F(Status, DeathRaisesTheTallyOfTagAndLayer) {
         EXPECT_TRUE(s.dead);
         EXPECT_EQ(s.health, 0);
         EXPECT_FALSE(s.enabled());
-        EXPECT_EQ(gameplay::mermaid, c.mermaid);
-        EXPECT_EQ(gameplay::shark, c.shark);
-        EXPECT_EQ(gameplay::dolphin, c.dolphin);
-        EXPECT_EQ(gameplay::Isdead, c.isdead);
-        EXPECT_FALSE(gameplay::playerdead);
+        EXPECT_EQ(MissionTallies::mermaid, c.mermaid);
+        EXPECT_EQ(MissionTallies::shark, c.shark);
+        EXPECT_EQ(MissionTallies::dolphin, c.dolphin);
+        EXPECT_EQ(MissionTallies::Isdead, c.isdead);
+        EXPECT_FALSE(MissionTallies::playerdead);
 
         frames(1);
         EXPECT_EQ(static_cast<bool>(victim), !c.removed);
@@ -189,8 +190,8 @@ TEST_F(Status, PlayerDeathRaisesPlayerdeadAndLeavesItsBody) {
     s.transform().setPosition({1, 2, 3});
     s.transform().setEulerAngles({0, 90, 0});
     s.OnDamage(100, 0);
-    EXPECT_TRUE(gameplay::playerdead);
-    EXPECT_FALSE(gameplay::Isdead) << "the player's death is no take";
+    EXPECT_TRUE(MissionTallies::playerdead);
+    EXPECT_FALSE(MissionTallies::Isdead) << "the player's death is no take";
     EXPECT_FALSE(s.object().activeSelf());
     frames(1);
     dw::SceneObject* body = rt.findWithTag("ragdol");
@@ -205,13 +206,33 @@ TEST_F(Status, SharkDeathCountsOnceAndFurtherHitsChangeNothing) {
     s.health = 30;
     EXPECT_EQ(s.OnDamage(20, 0), "20");
     EXPECT_EQ(s.OnDamage(20, 0), "20");
-    EXPECT_EQ(gameplay::shark, 1);
-    gameplay::Isdead = false;  // the mission controller has paid the take bonus
+    EXPECT_EQ(MissionTallies::shark, 1);
+    MissionTallies::Isdead = false;  // the mission controller has paid the take bonus
     EXPECT_EQ(s.OnDamage(77, 0), "77");
     EXPECT_EQ(s.OnMagicDamage(12, 0), "12");
     EXPECT_EQ(s.health, 0);
-    EXPECT_EQ(gameplay::shark, 1);
-    EXPECT_FALSE(gameplay::Isdead);
+    EXPECT_EQ(MissionTallies::shark, 1);
+    EXPECT_FALSE(MissionTallies::Isdead);
+}
+
+// Hears the push of a blow.
+struct FlinchSpy : dw::Component {
+    int pushes = 0;
+    void Flinch(dw::Vec3) { ++pushes; }
+};
+const dw::MessageRegistrar<FlinchSpy> kFlinch("Flinch", &FlinchSpy::Flinch);
+
+TEST_F(Status, AKillingBlowCountsOnceAndStillPushesTheBodyLeftUntilTheFrameEnds) {
+    StatusC& shark = character("shark", "Enemy", 9);
+    shark.health = 20;
+    auto& spy = shark.object().addComponent<FlinchSpy>();
+    BulletStatusC& blow = rt.createObject("blow").addComponent<BulletStatusC>();
+    blow.totalDamage = 50;
+    blow.flinch = true;
+    blow.hit(shark.object());
+    EXPECT_TRUE(shark.dead);
+    EXPECT_EQ(MissionTallies::shark, 1);
+    EXPECT_EQ(spy.pushes, 1) << "the shark is still in the scene until the frame ends";
 }
 
 TEST_F(Status, DeathWithoutDeathBodyStillRemovesTheCharacter) {
@@ -221,7 +242,7 @@ TEST_F(Status, DeathWithoutDeathBodyStillRemovesTheCharacter) {
     s.OnDamage(500, 0);
     frames(1);
     EXPECT_FALSE(victim);
-    EXPECT_EQ(gameplay::shark, 1);
+    EXPECT_EQ(MissionTallies::shark, 1);
 }
 
 TEST_F(Status, HealStopsAtTheLimits) {
@@ -316,7 +337,7 @@ TEST_F(Status, HugeGainsOnATinyLimitDoNotRunOutOfStack) {
     EXPECT_EQ(s.exp, 0);
 }
 
-TEST_F(Status, CalculateStatusSumsBonusesAndReappliesPercentages) {
+TEST_F(Status, CalculateStatusSumsBonusesAndRaisesTheLimitsOverTheirBase) {
     StatusC& s = character("whale", "Player", 0);
     s.atk = 40;
     s.buffAtk = 7;
@@ -337,8 +358,19 @@ TEST_F(Status, CalculateStatusSumsBonusesAndReappliesPercentages) {
     EXPECT_EQ(s.maxMana, 150);
     EXPECT_EQ(s.health, 100);
     s.CalculateStatus();
-    EXPECT_EQ(s.maxHealth, 121) << "the percentage applies to the current limit every time";
-    EXPECT_EQ(s.maxMana, 225);
+    EXPECT_EQ(s.maxHealth, 110) << "the percentage applies to the base, not to the raised limit";
+    EXPECT_EQ(s.maxMana, 150);
+
+    s.LevelUp(0);  // the base limits grow by 20 and 10
+    EXPECT_EQ(s.maxHealth, 130);
+    s.CalculateStatus();
+    EXPECT_EQ(s.maxHealth, 132);
+    EXPECT_EQ(s.maxMana, 165);
+    s.addHPpercent = 0;
+    s.addMPpercent = 0;
+    s.CalculateStatus();
+    EXPECT_EQ(s.maxHealth, 120) << "taking the bonus off leaves the base";
+    EXPECT_EQ(s.maxMana, 110);
 
     StatusC& full = character("full");
     full.health = 500;
@@ -353,7 +385,7 @@ TEST_F(Status, DeathAndExperienceAnswerMessagesByName) {
     s.object().sendMessage("gainEXP", 100, true);
     EXPECT_EQ(s.level, 2);
     s.object().sendMessage("Death", {}, true);
-    EXPECT_EQ(gameplay::shark, 1);
+    EXPECT_EQ(MissionTallies::shark, 1);
 }
 
 }  // namespace

@@ -39,6 +39,13 @@ TEST_F(PlayerAnimation, StartSetsTheSpeedsTheHurtLayerAndTheClipDriver) {
     EXPECT_EQ(anim->state("idle").layer, 0);
 }
 
+TEST_F(PlayerAnimation, TheAttackControllerTakesItsFlinchClipUnlessTheAnimatorDrives) {
+    creature();
+    EXPECT_EQ(attack->hurt, hurt);
+    creature({0.0f, 0.05f, 0.0f}, [&] { attack->useKinetix = true; });
+    EXPECT_EQ(attack->hurt, nullptr) << "the animator's creature has no flinch clip to take";
+}
+
 TEST_F(PlayerAnimation, AnimationSpeedSetGivesTheTurnsTheRunSpeed) {
     creature({0.0f, 0.05f, 0.0f}, [&] { withSideClips(); });
     animation->runMaxAnimationSpeed = 2.0f;
@@ -115,6 +122,28 @@ TEST_F(PlayerAnimation, LoweringStopsOnceUnderTheFloorHeight) {
     EXPECT_NEAR(player->transform().localPosition().y, 18.6f, 1e-4f);
     step();
     EXPECT_NEAR(player->transform().localPosition().y, 18.6f, 1e-4f);
+}
+
+TEST_F(PlayerAnimation, TheKeysAndTheRunClipHaltWhileTheTimeScaleIsZero) {
+    creature({0.0f, 25.0f, 0.0f});
+    motor->setEnabled(false);
+    player->transform().setLocalPosition({0.0f, 25.0f, 0.0f});
+    AttackTriggerC::stayWater = true;
+    anim->play("idle");
+    rt.time().setTimeScale(0.0f);  // a mission window is open
+    for (dw::KeyCode held : {dw::KeyCode::F1, dw::KeyCode::F2}) {
+        key(held, true);
+        axis("Horizontal", 1.0f);
+        step(3);
+        key(held, false);
+        EXPECT_NEAR(player->transform().localPosition().y, 25.0f, 1e-4f);
+    }
+    EXPECT_FALSE(anim->isPlaying("run"));
+
+    rt.time().setTimeScale(1.0f);  // the window closed
+    key(dw::KeyCode::F1, true);
+    step();
+    EXPECT_NEAR(player->transform().localPosition().y, 25.7f, 1e-4f);
 }
 
 TEST_F(PlayerAnimation, ItsFrameUpdateStopsWhileItIsOff) {

@@ -12,7 +12,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/FileScene.h"
-#include "engine/content/FileTemplate.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -36,6 +35,7 @@
 #include "game/player/CreatureClips.h"
 #include "game/player/PlayerAnimationC.h"
 #include "game/player/PlayerInputControllerC.h"
+#include "tests/support/TemplateMaker.h"
 
 namespace {
 
@@ -48,15 +48,7 @@ protected:
     ~PlayerContent() override { StaticsReset::resetAll(); }
 
     dw::SceneObject* make(const std::string& name) {
-        std::string why;
-        dw::TemplateRef t = library->findTemplate(name, why);
-        EXPECT_NE(t, nullptr) << name << ": " << why;
-        if (!t) return nullptr;
-        if (auto* file = dynamic_cast<const dw::FileTemplate*>(t.get())) {
-            for (const auto& e : file->description().errors)
-                ADD_FAILURE() << name << ": " << e.message;
-        }
-        return rt.instantiate(t, {0, 19, 0}, dw::kIdentity);
+        return dw::test::makeFromTemplate(*library, rt, name, {0, 19, 0});
     }
 
     std::shared_ptr<dw::ContentLibrary> library = dw::ContentLibrary::open(DW_CONTENT_DIR);

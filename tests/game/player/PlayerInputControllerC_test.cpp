@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "PlayerScene.h"
+#include "engine/animation/Animator.h"
 #include "engine/content/Resources.h"
 #include "engine/gui/Gui.h"
 #include "engine/render/Texture2D.h"
+#include "game/arpg/PlayerKinetixAnimationC.h"
 
 namespace playertest {
 namespace {
@@ -405,6 +407,21 @@ TEST_F(Locomotion, TheGaugeShowsOutsideWalkingAndIsThreeHundredPixelsWhenFull) {
     locomotion->onGui(gui);
     ASSERT_EQ(gui.commands().size(), 2u);
     EXPECT_FLOAT_EQ(gui.commands()[0].rect.width, 300.0f);
+}
+
+TEST_F(Locomotion, WithTheStateMachineDriverRollsPlayTheirStateThroughIt) {
+    withClipDriver = false;
+    dw::Animator* animator = nullptr;
+    standing([&] {
+        player->addComponent<PlayerKinetixAnimationC>();
+        animator = &model->addComponent<dw::Animator>();
+        animator->addState("Idle", clip("idle", 1.0f, dw::WrapMode::Loop));
+        animator->addState("roll", clip("roll", 0.5f));
+    });
+    EXPECT_TRUE(locomotion->useKinetix) << "copied from the attack controller";
+    doubleTap("Vertical", 1.0f, 10);
+    EXPECT_TRUE(locomotion->dodging);
+    EXPECT_EQ(animator->currentStateName(), "roll");
 }
 
 }  // namespace

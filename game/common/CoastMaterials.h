@@ -1,6 +1,7 @@
 #pragma once
-// CoastMaterials: the named materials of the mission's coast, so the scene file can tile its
-// ground textures and see through the sea's surface: "coast_seabed", "coast_sand",
+// CoastMaterials: the named materials of the coast, so the scene files can tile their ground
+// textures and see through the sea's surface (the mission, the sandbox and the main menu use
+// them, and so does the diamond's template): "coast_seabed", "coast_sand",
 // "coast_rock", "coast_grass", "coast_water" (translucent, seen from both sides) and
 // "coast_den" (the dark mouth of the den).
 

@@ -5,24 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
-#include "game/combat/StatusC.h"
-#include "game/common/StaticsReset.h"
 
 namespace {
 
 class SkillWindow : public testing::Test {
 protected:
     SkillWindow() {
-        StaticsReset::resetAll();
-        dw::SceneObject& o = rt.createObject("Whale");
-        status = &o.addComponent<StatusC>();
-        skills = &o.addComponent<SkillWindowC>();
+        skills = &rt.createObject("Whale").addComponent<SkillWindowC>();
         skills->learnSkill = {{2, 10}, {3, 11}, {3, 12}, {5, 13}};
     }
-    ~SkillWindow() override { StaticsReset::resetAll(); }
 
     dw::Runtime rt;
-    StatusC* status = nullptr;
     SkillWindowC* skills = nullptr;
 };
 
@@ -38,9 +31,9 @@ TEST_F(SkillWindow, LearnsEverySkillUpToTheLevelOnceInTableOrder) {
     EXPECT_EQ(skills->skill, (std::vector<int>{10, 11, 12, 13}));
 }
 
-TEST_F(SkillWindow, ALevelUpOfTheStatusTeachesTheNewLevelsSkills) {
-    status->gainEXP(250);  // level 1 to 3 at once
-    EXPECT_EQ(status->level, 3);
+TEST_F(SkillWindow, TheLevelUpMessageTeachesTheNewLevelsSkills) {
+    // The character status asks by this message at every level-up, with the level reached.
+    skills->object().sendMessage("LearnSkillByLevel", 3, true);
     EXPECT_EQ(skills->skill, (std::vector<int>{10, 11, 12}));
     EXPECT_TRUE(skills->HaveSkill(12));
     EXPECT_FALSE(skills->HaveSkill(13));

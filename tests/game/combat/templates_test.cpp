@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/content/ContentLibrary.h"
-#include "engine/content/FileTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,6 +16,7 @@
 #include "game/arpg/EffectLifetimeC.h"
 #include "game/combat/AbnormalStatAttackC.h"
 #include "game/combat/BulletShotC.h"
+#include "tests/support/TemplateMaker.h"
 
 namespace {
 
@@ -25,15 +25,7 @@ protected:
     ShippedTemplates() { dw::Log::setEcho(false); }
 
     dw::SceneObject* make(const std::string& name) {
-        std::string why;
-        dw::TemplateRef t = library->findTemplate(name, why);
-        EXPECT_NE(t, nullptr) << name << ": " << why;
-        if (!t) return nullptr;
-        if (auto* file = dynamic_cast<const dw::FileTemplate*>(t.get())) {
-            for (const auto& e : file->description().errors)
-                ADD_FAILURE() << name << ": " << e.message;
-        }
-        return rt.instantiate(t, {1, 2, 3}, dw::kIdentity);
+        return dw::test::makeFromTemplate(*library, rt, name, {1, 2, 3});
     }
 
     std::shared_ptr<dw::ContentLibrary> library = dw::ContentLibrary::open(DW_CONTENT_DIR);

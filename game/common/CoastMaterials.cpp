@@ -1,4 +1,4 @@
-#include "game/mission/CoastMaterials.h"
+#include "game/common/CoastMaterials.h"
 
 #include "engine/content/Resources.h"
 #include "engine/render/Material.h"
