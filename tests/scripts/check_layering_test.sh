@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The layering check passes on a tree that follows docs/layering.md and names every file and
-# include or library that does not.
+# The layering check passes on a tree that follows docs/layering.md and docs/engine-layering.md
+# and names every file and include or library that does not.
 #   check_layering_test.sh REPO
 set -euo pipefail
 
@@ -9,7 +9,7 @@ tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree/docs" "$tree/engine/core" "$tree/game/common" "$tree/game/arpg" \
     "$tree/game/combat" "$tree/tests/game/arpg"
-cp "$repo/docs/layering.md" "$tree/docs/"
+cp "$repo/docs/layering.md" "$repo/docs/engine-layering.md" "$tree/docs/"
 
 # A tree in order: combat uses arpg and common, its library links them.
 printf '#include "game/arpg/A.h"\n#include "game/common/C.h"\n#include "engine/core/E.h"\n' \
@@ -29,7 +29,9 @@ printf '#include "game/combat/B.h"\n' >"$tree/engine/core/E.h"
 printf 'dw_module(dw_game_arpg SOURCES A.cpp ../combat/B.cpp DEPS dw_game_combat)\n' \
     >"$tree/game/arpg/CMakeLists.txt"
 printf '#include "tests/game/combat/CreatureScene.h"\n' >"$tree/tests/game/arpg/A_test.cpp"
-mkdir -p "$tree/game/elsewhere"
+printf '#include "engine/render/R.h"\n' >"$tree/engine/core/E.cpp"
+printf 'dw_module(dw_core SOURCES E.cpp DEPS dw_render)\n' >"$tree/engine/core/CMakeLists.txt"
+mkdir -p "$tree/game/elsewhere" "$tree/engine/elsewhere"
 if out=$(bash "$repo/scripts/check-layering" "$tree" 2>&1); then
     echo "a tree with faults passed:"
     echo "$out"
@@ -42,7 +44,10 @@ for expected in \
     'game/arpg/CMakeLists.txt:1: links dw_game_combat; arpg may use only common' \
     'game/arpg/CMakeLists.txt:1: builds a source of another folder' \
     'tests/game/arpg/A_test.cpp:1: includes "tests/game/combat/CreatureScene.h"; arpg may use only common' \
-    'game/elsewhere: not in the order of docs/layering.md'; do
+    'game/elsewhere: not in the order of docs/layering.md' \
+    'engine/core/E.cpp:1: includes "engine/render/R.h"; core may use no other module' \
+    'engine/core/CMakeLists.txt:1: links dw_render; core may use no other module' \
+    'engine/elsewhere: not in the table of docs/engine-layering.md'; do
     if ! grep -qF -- "$expected" <<<"$out"; then
         echo "missing: $expected"
         status=1
