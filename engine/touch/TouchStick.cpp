@@ -5,6 +5,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/touch/TouchFeed.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectTransform.h"
@@ -26,6 +27,8 @@ DW_COMPONENT(TouchStick) {
         .field("verticalAxis", &TouchStick::verticalAxis)
         .field("radius", &TouchStick::radius)
         .field("deadZone", &TouchStick::deadZone)
+        .field("leftKey", &TouchStick::leftKey)
+        .field("rightKey", &TouchStick::rightKey)
         .field("knob", &TouchStick::knob);
 }
 
@@ -71,7 +74,7 @@ void TouchStick::steer(Vec2 position) {
 }
 
 void TouchStick::setValue(Vec2 value) {
-    bool holdsSomething = holdingHorizontal_ || holdingVertical_;
+    bool holdsSomething = holdingHorizontal_ || holdingVertical_ || heldKey_ != 0;
     if (value == value_ && !holdsSomething && value == Vec2{0.0f}) return;  // at rest already
     value_ = value;
     TouchFeed& feed = runtime().service<TouchFeed>();
@@ -87,6 +90,16 @@ void TouchStick::setValue(Vec2 value) {
     };
     hold(holdingHorizontal_, value.x != 0.0f, horizontalAxis);
     hold(holdingVertical_, value.y != 0.0f, verticalAxis);
+    holdKey(value.x < 0.0f ? leftKey : value.x > 0.0f ? rightKey : 0);
+}
+
+void TouchStick::holdKey(int wanted) {
+    if (!isValidKeyCode(wanted)) wanted = 0;
+    if (heldKey_ == wanted) return;
+    Input& input = runtime().service<Input>();
+    if (heldKey_ != 0) input.setKey(heldKey_, false);
+    heldKey_ = wanted;
+    if (heldKey_ != 0) input.setKey(heldKey_, true);
 }
 
 }  // namespace dw

@@ -5,6 +5,8 @@
 // exactly 0 (so pushing straight up leaves "Horizontal" at 0), above it the rest of the range
 // is stretched back to 0..1. The "Horizontal" and "Vertical" buttons are held while their axis
 // is off 0, as the keyboard's are, so double taps on the stick read like double taps on keys.
+// It may also hold a key while it is pushed left (`leftKey`) or right (`rightKey`), in the input
+// layer's key numbering, for the moves the game reads from keys alone (a ship's rudder).
 
 #include <cstdint>
 #include <string>
@@ -25,6 +27,9 @@ public:
     float radius = 100.0f;
     /// Fraction of full deflection each axis ignores.
     float deadZone = 0.15f;
+    /// Keys held while "Horizontal" is below / above 0 (0: none), e.g. 276 and 275 (the arrows).
+    int leftKey = 0;
+    int rightKey = 0;
     /// Optional thumb picture, moved with the finger (within the radius).
     Ref<RectTransform> knob;
 
@@ -47,8 +52,11 @@ private:
     float pixelsPerUnit_ = 1.0f;
     Vec2 value_{0.0f};
     Vec2 knobRest_{0.0f};
+    /// Holds `wanted` (0: no key) in place of the key held so far.
+    void holdKey(int wanted);
     bool holdingHorizontal_ = false;
     bool holdingVertical_ = false;
+    int heldKey_ = 0;  // the key held now, so a change of the fields while held still lets go
 };
 
 }  // namespace dw
