@@ -121,5 +121,39 @@ TEST(TouchStick, HidingTheControlsLetsGoOfTheirInput) {
     EXPECT_EQ(scene.events().fingerCount(), 0);
 }
 
+TEST(TouchStick, HoldsItsLeftOrRightKeyWhilePushedThatWay) {
+    TouchTestScene scene;
+    scene.input();  // made before the first frame, as the game makes it
+    scene.stick.leftKey = static_cast<int>(KeyCode::LeftArrow);
+    scene.stick.rightKey = static_cast<int>(KeyCode::RightArrow);
+    const Vec2 centre = TouchTestScene::kStickCentre;
+    scene.events().fingerDown(1, centre);
+    scene.events().fingerMove(1, centre + Vec2{80, 0});
+    scene.step();
+    EXPECT_TRUE(scene.input().getKeyDown(KeyCode::RightArrow));
+    EXPECT_FALSE(scene.input().getKey(KeyCode::LeftArrow));
+
+    // Across to the other side: one key lets go as the other goes down.
+    scene.events().fingerMove(1, centre + Vec2{-80, 0});
+    scene.step();
+    EXPECT_TRUE(scene.input().getKeyUp(KeyCode::RightArrow));
+    EXPECT_TRUE(scene.input().getKeyDown(KeyCode::LeftArrow));
+
+    // Straight up (inside the dead zone sideways) holds neither.
+    scene.events().fingerMove(1, centre + Vec2{5, -90});
+    scene.step();
+    EXPECT_FALSE(scene.input().getKey(KeyCode::LeftArrow));
+    EXPECT_FALSE(scene.input().getKey(KeyCode::RightArrow));
+
+    // A key changed while held is still let go with the finger.
+    scene.events().fingerMove(1, centre + Vec2{-80, 0});
+    scene.step();
+    scene.stick.leftKey = static_cast<int>(KeyCode::A);
+    scene.events().fingerUp(1, centre);
+    scene.step();
+    EXPECT_FALSE(scene.input().getKey(KeyCode::LeftArrow));
+    EXPECT_FALSE(scene.input().getKey(KeyCode::A));
+}
+
 }  // namespace
 }  // namespace dw
