@@ -45,6 +45,12 @@ bool Report::exists(const std::string& path) const {
     return object(path) != nullptr;
 }
 
+std::vector<double> Report::position(const std::string& path) const {
+    const Json* o = object(path);
+    if (!o || !o->contains("position")) return {};
+    return o->at("position").get<std::vector<double>>();
+}
+
 std::string Report::text(const std::string& path) const {
     const Json& texts = json_.at("texts");
     auto it = texts.find(path);

@@ -51,6 +51,8 @@ public:
     /// Whether the object at the path exists and is active in the hierarchy.
     [[nodiscard]] bool active(const std::string& path) const;
     [[nodiscard]] bool exists(const std::string& path) const;
+    /// The world position [x, y, z] of the object at the path; empty when there is none.
+    [[nodiscard]] std::vector<double> position(const std::string& path) const;
     /// The text of an active UI text at the path; "<none>" when there is none.
     [[nodiscard]] std::string text(const std::string& path) const;
     [[nodiscard]] bool logContains(const std::string& part) const;
