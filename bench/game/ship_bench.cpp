@@ -38,9 +38,9 @@ struct Bay {
                 dw::SceneObject* ship =
                     rt.instantiate(content->findTemplate("PlayerShip"), at, dw::kIdentity);
                 auto& body = ship->addComponent<dw::Rigidbody>();
-                body.mass = 2.0f;
-                body.drag = 0.3f;
-                body.angularDrag = 1.0f;
+                body.mass = 1.0f;
+                body.drag = 0.4f;
+                body.angularDrag = 0.8f;
                 ships.push_back(ship);
             }
             dw::SceneObject& camera = rt.createObject("MainCamera");
