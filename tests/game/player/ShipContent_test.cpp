@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/arpg/BulletStatusC.h"
 #include "game/combat/BulletShotC.h"
 #include "game/common/StaticsReset.h"
