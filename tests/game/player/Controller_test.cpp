@@ -133,7 +133,7 @@ TEST(ShipController, TheLeanIsSmallerTheFurtherTheShipLeansAlready) {
         fresh.body->setVelocity({0.0f, 0.0f, 4.0f});
         fresh.setRoll(c.roll);
         fresh.key(KeyCode::LeftArrow, true);  // "Horizontal" -1 from the keyboard
-        fresh.controller->t = 0.0f;  // no wobble this frame
+        fresh.controller->t = 0.0f;           // no wobble this frame
         const float before = fresh.roll();
         fresh.step();
         EXPECT_NEAR(fresh.controller->opt, c.opt, 1e-3f);
