@@ -44,6 +44,10 @@ public:
     /// Destroy requested (the object still exists until the end of the frame).
     [[nodiscard]] bool isDestroying() const noexcept { return destroying_; }
     [[nodiscard]] bool keptAcrossLoads() const noexcept { return kept_; }
+    /// A helper object the code made for itself (a singleton's holder): the inspector leaves it
+    /// out of the hierarchy it shows. It still lives, updates and is found like any other.
+    [[nodiscard]] bool hiddenInHierarchy() const noexcept { return hidden_; }
+    void setHiddenInHierarchy(bool hidden) noexcept { hidden_ = hidden; }
 
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
@@ -138,6 +142,7 @@ private:
     bool destroying_ = false;
     bool destroyed_ = false;  // gone: only its memory waits for the end of the frame
     bool kept_ = false;
+    bool hidden_ = false;
 };
 
 template <class T>

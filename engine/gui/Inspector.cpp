@@ -50,7 +50,7 @@ void Inspector::drawHierarchy() {
 }
 
 void Inspector::drawNode(SceneObject& object) {
-    if (object.isDestroying()) return;
+    if (object.isDestroying() || object.hiddenInHierarchy()) return;
     const auto& children = object.transform().children();
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (children.empty()) flags |= ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen;
