@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <exception>
 #include <mutex>
 #include <system_error>
 
@@ -191,6 +192,17 @@ void runTransfer(const std::string& url, const WebRequestOptions& options, CURLM
     curl_easy_cleanup(easy);
 }
 
+// The caller's work on the body; an exception fails the request instead of ending the program.
+void runAfterTransfer(const std::function<void(WebResponse&)>& work, WebResponse& response) {
+    try {
+        work(response);
+    } catch (const std::exception& e) {
+        response.error = std::string("processing the response failed: ") + e.what();
+    } catch (...) {
+        response.error = "processing the response failed";
+    }
+}
+
 }  // namespace
 
 WebRequest WebRequest::get(Runtime& runtime, std::string url, WebRequestOptions options,
@@ -229,6 +241,10 @@ WebRequest WebRequest::get(MainThreadQueuePtr queue, std::string url, WebRequest
         request.worker_ = std::thread([state] {
             runTransfer(state->url, state->options, state->multi, state->cancelRequested,
                         state->response);
+            if (state->response.ok() && state->options.afterTransfer &&
+                !state->cancelRequested.load()) {
+                runAfterTransfer(state->options.afterTransfer, state->response);
+            }
             if (!state->cancelRequested.load()) state->queue->post([state] { deliver(state); });
         });
     } catch (const std::system_error& e) {

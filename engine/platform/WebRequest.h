@@ -33,13 +33,6 @@ namespace dw {
 
 class Runtime;
 
-struct WebRequestOptions {
-    std::chrono::milliseconds connectTimeout{10'000};
-    std::chrono::milliseconds totalTimeout{30'000};
-    std::size_t maxBodyBytes = 8u * 1024u * 1024u;
-    int maxRedirects = 5;
-};
-
 struct WebResponse {
     long status = 0;  // HTTP status; 0 when no response arrived
     std::vector<std::uint8_t> body;
@@ -47,6 +40,17 @@ struct WebResponse {
     std::string finalUrl;     // the link that answered, after redirects
     std::string error;        // empty on success
     [[nodiscard]] bool ok() const noexcept { return error.empty(); }
+};
+
+struct WebRequestOptions {
+    std::chrono::milliseconds connectTimeout{10'000};
+    std::chrono::milliseconds totalTimeout{30'000};
+    std::size_t maxBodyBytes = 8u * 1024u * 1024u;
+    int maxRedirects = 5;
+    /// Runs on the worker after a transfer that succeeded, before the response is handed back,
+    /// so heavy work on the body (decoding an image, reading a feed) stays off the main thread.
+    /// It may set `error` to fail the request; it must not touch the runtime or scene objects.
+    std::function<void(WebResponse&)> afterTransfer;
 };
 
 class WebRequest {

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/core/Component.h"
@@ -252,6 +253,29 @@ TEST_F(WebRequestTest, TheResultArrivesAtTheStartOfAFrameOnTheMainThread) {
 
     runtime_.step(kFrame);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(WebRequestTest, WorkOnTheBodyRunsOnTheWorkerAndMayFailTheRequest) {
+    std::atomic<int> calls{0};
+    std::thread::id workedOn;
+    dw::WebRequestOptions options;
+    options.afterTransfer = [&](dw::WebResponse& r) {
+        ++calls;
+        workedOn = std::this_thread::get_id();
+        r.body.assign({'o', 'k'});
+    };
+    dw::WebResponse r = fetch(server_.url("/hello"), options);
+    EXPECT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(std::string(r.body.begin(), r.body.end()), "ok");
+    EXPECT_NE(workedOn, std::this_thread::get_id());
+
+    // Not called for a failed transfer; an error it sets, or an exception, fails the request.
+    EXPECT_FALSE(fetch(server_.url("/missing"), options).ok());
+    EXPECT_EQ(calls, 1);
+    options.afterTransfer = [](dw::WebResponse& r) { r.error = "not a feed"; };
+    EXPECT_EQ(fetch(server_.url("/hello"), options).error, "not a feed");
+    options.afterTransfer = [](dw::WebResponse&) { throw std::runtime_error("bad bytes"); };
+    EXPECT_NE(fetch(server_.url("/hello"), options).error.find("bad bytes"), std::string::npos);
 }
 
 // Fetches its links one at a time, in order, as the promotion download does.
