@@ -29,6 +29,31 @@ std::filesystem::path homeFolder() {
     return {};
 }
 
+bool equalsIgnoringCase(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// CON, PRN, AUX, NUL, COM0-9 and LPT0-9, with or without an extension: devices, not files, on
+// the file systems a phone's shared storage or a Windows build may use.
+bool isDeviceName(std::string_view name) noexcept {
+    std::string_view stem = name.substr(0, name.find('.'));
+    for (std::string_view device : {"con", "prn", "aux", "nul"}) {
+        if (equalsIgnoringCase(stem, device)) return true;
+    }
+    if (stem.size() == 4 && stem[3] >= '0' && stem[3] <= '9') {
+        std::string_view prefix = stem.substr(0, 3);
+        return equalsIgnoringCase(prefix, "com") || equalsIgnoringCase(prefix, "lpt");
+    }
+    return false;
+}
+
 }  // namespace
 
 FileReadResult readWholeFile(const std::filesystem::path& path) {
@@ -95,12 +120,35 @@ std::filesystem::path DataFolder::defaultPath() {
 }
 
 bool DataFolder::isSafeFileName(std::string_view name) noexcept {
-    if (name.empty() || name == ".") return false;
+    if (name.empty() || name.size() > kMaxFileNameBytes) return false;
+    if (name.front() == '.') return false;  // hidden, and "." and ".."
     if (name.find("..") != std::string_view::npos) return false;
     for (char c : name) {
-        if (c == '/' || c == '\\' || c == '\0') return false;
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f) return false;
     }
-    return true;
+    // Encoded separators, NUL and dots: whatever decodes the name later must not find a path.
+    for (std::size_t at = name.find('%'); at != std::string_view::npos;
+         at = name.find('%', at + 1)) {
+        std::string_view code = name.substr(at + 1, 2);
+        for (std::string_view refused : {"2f", "5c", "00", "2e"}) {
+            if (equalsIgnoringCase(code, refused)) return false;
+        }
+    }
+    // Windows drops a trailing dot or space, so "a.png." would be another file there.
+    if (name.back() == '.' || name.back() == ' ') return false;
+    return !isDeviceName(name);
+}
+
+void DataFolder::reserveName(std::string name) {
+    reserved_.push_back(std::move(name));
+}
+
+bool DataFolder::isReservedName(std::string_view name) const noexcept {
+    for (const std::string& r : reserved_) {
+        if (equalsIgnoringCase(name, r)) return true;
+    }
+    return false;
 }
 
 bool DataFolder::ensureExists() const {
@@ -119,6 +167,11 @@ std::filesystem::path DataFolder::filePath(std::string_view name) const {
         Log::warning(
             "Refused data file name \"{}\": it must be a plain name inside the data folder",
             printable(name));
+        return {};
+    }
+    if (isReservedName(name)) {
+        Log::warning("Refused data file name \"{}\": the game keeps that file for itself",
+                     printable(name));
         return {};
     }
     return root_ / std::filesystem::path(std::string(name));

@@ -3,9 +3,14 @@
 //
 // The folder is $XDG_DATA_HOME/deepwake, else $HOME/.local/share/deepwake, unless the app gives
 // another one (--data-dir). It is created on the first write. File names handed to it often come
-// from outside (the last part of a downloaded link), so every name is checked to stay inside the
-// folder: no separators, no "..", no NUL, not empty. A refused name is an error with a log line.
+// from outside (the last part of a downloaded link), so every name must be a plain file name
+// directly inside the folder: not empty, at most kMaxFileNameBytes, no separator of either kind
+// (also not percent-encoded), no "..", no NUL or other control byte, not hidden (a leading dot),
+// not a device name some file systems reserve (CON, NUL, COM1, ...), and not one of the names the
+// folder's owners keep for themselves (the stored settings' files). A refused name is an error
+// with a log line.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -42,8 +47,14 @@ public:
 
     /// $XDG_DATA_HOME/deepwake (when absolute), else $HOME/.local/share/deepwake.
     [[nodiscard]] static std::filesystem::path defaultPath();
+    static constexpr std::size_t kMaxFileNameBytes = 128;
+
     /// True for a plain file name that names a file directly inside the folder.
     [[nodiscard]] static bool isSafeFileName(std::string_view name) noexcept;
+    /// Keeps a name for its owner: filePath, readFile and writeFile refuse it from now on (the
+    /// owner opens its file by its own path).
+    void reserveName(std::string name);
+    [[nodiscard]] bool isReservedName(std::string_view name) const noexcept;
 
     [[nodiscard]] const std::filesystem::path& path() const noexcept { return root_; }
     /// Creates the folder if it is missing; false (with a log line) if it cannot be made.
@@ -59,6 +70,7 @@ public:
 
 private:
     std::filesystem::path root_;
+    std::vector<std::string> reserved_;
 };
 
 }  // namespace dw

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -67,20 +68,65 @@ TEST_F(DataFolderTest, DefaultPathFollowsXdgDataHomeThenHome) {
     }
 }
 
-TEST_F(DataFolderTest, FileNamesMustStayInsideTheFolder) {
-    const std::string refused[] = {"",     ".",
-                                   "..",   "../x",
-                                   "a/b",  "/etc/passwd",
-                                   "a\\b", "..\\x",
-                                   "x..",  std::string("promo\0.png", 10)};
-    for (const std::string& name : refused) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(dw::DataFolder::isSafeFileName(name));
+TEST_F(DataFolderTest, OnlyPlainFileNamesAreAccepted) {
+    struct Case {
+        std::string name;
+        const char* why;
+    };
+    const Case refused[] = {
+        {"", "empty"},
+        {".", "the folder itself"},
+        {"..", "the parent"},
+        {"../x", "a separator and the parent"},
+        {"a/b", "a separator"},
+        {"/etc/passwd", "an absolute path"},
+        {"a\\b", "a backslash"},
+        {"..\\x", "a backslash and the parent"},
+        {"x..", "a dot-dot"},
+        {std::string("promo\0.png", 10), "a NUL"},
+        {"promo\n.png", "a control byte"},
+        {"promo\x7f.png", "DEL"},
+        {"..%2fsettings.db", "an encoded slash"},
+        {"a%2Fb", "an encoded slash, upper case"},
+        {"a%5cb", "an encoded backslash"},
+        {"%2e%2e", "encoded dots"},
+        {"promo%00.png", "an encoded NUL"},
+        {".hidden", "hidden"},
+        {"a.png.", "a trailing dot"},
+        {"a.png ", "a trailing space"},
+        {"CON", "a device"},
+        {"nul.png", "a device with an extension"},
+        {"com1", "a numbered device"},
+        {"LPT9.txt", "a numbered device with an extension"},
+        {std::string(129, 'a'), "longer than 128 bytes"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.why);
+        EXPECT_FALSE(dw::DataFolder::isSafeFileName(c.name));
     }
-    for (const char* name : {"promo.png", "alpha.png", ".hidden", "a b.png"}) {
+    for (const std::string& name :
+         {std::string("promo.png"), std::string("alpha.png"), std::string("a b.png"),
+          std::string("promo%20two.png"), std::string("console.png"), std::string("com10"),
+          std::string(128, 'a')}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(dw::DataFolder::isSafeFileName(name));
     }
+}
+
+TEST_F(DataFolderTest, AReservedNameIsRefusedAndItsFileLeftAlone) {
+    dw::DataFolder folder(scratch_);
+    folder.reserveName("settings.db");
+    std::ofstream(scratch_ / "settings.db") << "stored";
+    for (const char* name : {"settings.db", "SETTINGS.DB"}) {
+        SCOPED_TRACE(name);
+        dw::Log::clear();
+        EXPECT_NE(folder.writeFile(name, bytesOf("replaced")), "");
+        EXPECT_FALSE(folder.readFile(name).ok());
+        EXPECT_TRUE(dw::Log::contains("keeps that file for itself"));
+    }
+    EXPECT_TRUE(folder.isReservedName("settings.db"));
+    EXPECT_FALSE(folder.isReservedName("settings.db-wal"));
+    EXPECT_EQ(dw::readWholeFile(scratch_ / "settings.db").bytes, bytesOf("stored"));
 }
 
 TEST_F(DataFolderTest, WritesReadsAndReplacesFilesInAFolderMadeOnDemand) {
