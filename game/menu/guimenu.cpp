@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/common/EventManagerSingleton.h"
 #include "game/common/SettingKeys.h"
 
 DW_COMPONENT(guimenu) {
@@ -75,6 +76,7 @@ void guimenu::start() {
     setShown(quitMenu, false);
     setShown(rateUs, false);
     setShown(buybtn, false);
+    EventManagerSingleton::OnMainMenuStart.invoke();
 }
 
 void guimenu::update() {

@@ -10,6 +10,7 @@
 #include "engine/platform/LinkOpener.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Text.h"
+#include "game/common/EventManagerSingleton.h"
 #include "game/common/SettingKeys.h"
 #include "game/common/StaticsReset.h"
 
@@ -166,6 +167,8 @@ void gameplay::start() {
         levelSetup();
         i = 1;
     }
+    EventManagerSingleton::OnAnyLevelStarted.invoke();
+    EventManagerSingleton::OnLevelStarted.invoke(Currentlevel);
 }
 
 void gameplay::levelSetup() {
@@ -248,6 +251,9 @@ dw::Routine gameplay::successwait() {
     setShown(cfpp, false);
     setShown(AllCanvases, false);
     runtime().time().setTimeScale(0.0f);
+    EventManagerSingleton::OnAnyLevelCompleted.invoke();
+    EventManagerSingleton::OnLevelCompleted.invoke(Currentlevel);
+    EventManagerSingleton::OnLevelWon.invoke();
 }
 
 void gameplay::failwind() {
@@ -256,6 +262,10 @@ void gameplay::failwind() {
     setShown(cfpp, false);
     setShown(AllCanvases, false);
     runtime().time().setTimeScale(0.0f);
+    if (!lossRaised_) {
+        lossRaised_ = true;
+        EventManagerSingleton::OnLevelLose.invoke();
+    }
 }
 
 void gameplay::exit() {

@@ -122,4 +122,7 @@ private:
     float* levelClock();
     void levelSetup();
     [[nodiscard]] bool windowOpen() const;
+
+    /// The fail window opens every frame while the clock stands at 0; the loss is told once.
+    bool lossRaised_ = false;
 };

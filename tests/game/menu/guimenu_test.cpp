@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/common/EventManagerSingleton.h"
 #include "game/menu/CharacterSkins.h"
 
 namespace {
@@ -102,7 +103,9 @@ private:
 
 TEST_F(MainMenu, StartHidesThePromptsAndTheBuyButtonAndRunsTime) {
     rt.time().setTimeScale(0.0f);  // as a paused mission leaves it
+    EventManagerSingleton::resetEvents();
     guimenu& m = open();
+    EXPECT_EQ(EventManagerSingleton::OnMainMenuStart.invokeCount(), 1);
     EXPECT_EQ(rt.time().timeScale(), 1.0f);
     EXPECT_FALSE(shown("QuitMenu"));
     EXPECT_FALSE(shown("RateUs"));

@@ -3,6 +3,7 @@
 
 #include "MissionScene.h"
 #include "engine/platform/LinkOpener.h"
+#include "game/common/EventManagerSingleton.h"
 
 namespace {
 
@@ -85,6 +86,45 @@ TEST_F(MissionWindows, AGoalMetWithLessThanFourSecondsLeftFailsDuringTheWait) {
     EXPECT_EQ(timeScale(), 0.0f);
     frames(200);
     EXPECT_FALSE(shown("Success"));
+}
+
+// Listens to the hub's mission events and writes down what it heard.
+struct HubLog {
+    HubLog() {
+        EventManagerSingleton::resetEvents();
+        EventManagerSingleton::OnAnyLevelStarted.addListener([this] { heard.push_back("start"); });
+        EventManagerSingleton::OnLevelStarted.addListener(
+            [this](int level) { heard.push_back("start " + std::to_string(level)); });
+        EventManagerSingleton::OnAnyLevelCompleted.addListener(
+            [this] { heard.push_back("completed"); });
+        EventManagerSingleton::OnLevelCompleted.addListener(
+            [this](int level) { heard.push_back("completed " + std::to_string(level)); });
+        EventManagerSingleton::OnLevelWon.addListener([this] { heard.push_back("won"); });
+        EventManagerSingleton::OnLevelLose.addListener([this] { heard.push_back("lost"); });
+    }
+    ~HubLog() { EventManagerSingleton::resetEvents(); }
+    std::vector<std::string> heard;
+};
+
+TEST_F(MissionWindows, TheHubHearsTheMissionStartItsWinAndItsLossOnce) {
+    HubLog hub;
+    storedLevel(2);
+    startMission();
+    EXPECT_EQ(hub.heard, (std::vector<std::string>{"start", "start 2"}));
+    gameplay::human = 2;
+    advance(3.0f + 2 * kDt);
+    ASSERT_TRUE(shown("Success"));
+    EXPECT_EQ(hub.heard,
+              (std::vector<std::string>{"start", "start 2", "completed", "completed 2", "won"}));
+
+    hub.heard.clear();
+    limits[1] = 1.0f;
+    controller().Restart();
+    frames(2);
+    advance(2.0f);
+    ASSERT_TRUE(shown("Fail"));
+    frames(10);  // the clock stays at 0 and the fail window is opened again every frame
+    EXPECT_EQ(hub.heard, (std::vector<std::string>{"start", "start 2", "lost"}));
 }
 
 TEST_F(MissionWindows, RestartReplaysTheSameMissionWithTheScoreKept) {
