@@ -25,6 +25,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTexts.h"
 #include "examples/demo/DemoScene.h"
+#include "game/common/EventManagerSingleton.h"
+#include "game/menu/PromoFeedOverride.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ struct Options {
     std::string screenshot;
     std::int64_t screenshotFrame = 0;
     bool checkContent = false;
+    std::optional<std::string> promoFeed;  // replaces the main menu's promotion feed
 };
 
 /// The scene named on the command line: a position in the scene list or a name; -1 if unknown.
@@ -138,8 +141,12 @@ int run(const Options& opt) {
 
     std::filesystem::path data =
         opt.dataDir.empty() ? dw::DataFolder::defaultPath() : std::filesystem::path(opt.dataDir);
-    rt.installService(std::make_unique<dw::DataFolder>(data));
+    auto& folder = rt.installService(std::make_unique<dw::DataFolder>(data));
+    // Downloaded names must never replace the stored settings or their journal.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        folder.reserveName(std::string(dw::Settings::kFileName) + suffix);
     rt.installService(dw::Settings::openFile(rt, data / dw::Settings::kFileName));
+    if (opt.promoFeed) rt.installService(std::make_unique<PromoFeedOverride>(*opt.promoFeed));
     rt.service<dw::Input>();
     rt.service<dw::EventSystem>();
     rt.service<dw::GuiPass>();
@@ -174,7 +181,9 @@ int run(const Options& opt) {
         return 1;
     }
 
+    EventManagerSingleton::OnGameStarted.invoke();
     int status = app.run(rt);
+    EventManagerSingleton::OnGameExited.invoke();
 
     // Quit as the game's quit does: the stored settings are committed at the end of every frame.
     rt.service<dw::Settings>().commit();
@@ -204,6 +213,8 @@ int main(int argc, char** argv) {
     auto* shot = cli.add_option("--screenshot", opt.screenshot, "Write a frame as a PNG");
     cli.add_option("--screenshot-frame", opt.screenshotFrame, "The frame of --screenshot")
         ->needs(shot);
+    cli.add_option("--promo-feed", opt.promoFeed,
+                   "Link of the promotion feed to use in place of the game's (empty: none)");
     cli.add_flag("--check-content", opt.checkContent,
                  "Load every scene and template and list every error");
     try {

@@ -16,8 +16,13 @@ int PlayerSkin::chosenPosition() const {
     int p = settings.getInt(settingkeys::kSetTexture);
     if (p <= 0 || p >= static_cast<int>(skins.size()) || !skins[static_cast<std::size_t>(p)])
         return 0;
-    // Ownership is stored under the texture's text form, as the main menu keeps it.
-    return settings.getInt(skins[static_cast<std::size_t>(p)]->toString()) == 1 ? p : 0;
+    // The main menu stores ownership under the texture's text form, the store under its own
+    // keys ("car0" for position 1, ...): a character bought in either place is worn.
+    static constexpr const char* kStoreKeys[] = {settingkeys::kCar0, settingkeys::kCar1,
+                                                 settingkeys::kCar2};
+    bool owned = settings.getInt(skins[static_cast<std::size_t>(p)]->toString()) == 1 ||
+                 (p <= 3 && settings.getInt(kStoreKeys[p - 1]) == 1);
+    return owned ? p : 0;
 }
 
 void PlayerSkin::start() {

@@ -1,7 +1,8 @@
 #pragma once
 // PlayerSkin: dresses the player's creature in the mission scene in the character chosen in the
-// main menu. The menu records the browsed character in "setTexture" even while it is locked, so
-// a character that is neither free nor bought plays in the free skin.
+// main menu or the character store. The menu records the browsed character in "setTexture" even
+// while it is locked, so a character that is neither free nor bought (in the menu or the store)
+// plays in the free skin.
 
 #include <memory>
 #include <vector>

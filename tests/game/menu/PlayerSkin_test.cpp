@@ -1,4 +1,5 @@
-// The creature wears the character chosen in the main menu, when it is free or bought.
+// The creature wears the character chosen in the main menu or the store, when it is free or
+// bought in either.
 
 #include "game/menu/PlayerSkin.h"
 
@@ -42,6 +43,14 @@ TEST_F(Skin, ABoughtCharacterIsWorn) {
     settings().setInt("setTexture", 2);
     settings().setInt(skins[2]->toString(), 1);
     EXPECT_EQ(worn(), skins[2]);
+}
+
+TEST_F(Skin, ACharacterBoughtInTheStoreIsWorn) {
+    settings().setInt("setTexture", 1);
+    settings().setInt("car0", 1);  // the store's key of position 1
+    EXPECT_EQ(worn(), skins[1]);
+    settings().setInt("setTexture", 2);
+    EXPECT_EQ(worn(), skins[0]) << "car0 owns position 1 only";
 }
 
 TEST_F(Skin, ALockedOrUnknownChoiceWearsTheFreeSkin) {
