@@ -96,8 +96,13 @@ dw::Routine Promo_Image::downloadImages() {
         const std::string name = cacheNameOf(links[i]);
         // An image is cached once and never refreshed, even when its link changes.
         const bool cached = !settings.getString(settingkeys::imageName(n)).empty();
-        if (!cached && (!dw::DataFolder::isSafeFileName(name) || folder->isReservedName(name))) {
+        if (!cached && !dw::DataFolder::isSafeFileName(name)) {
             dw::Log::warning("Promotion image {} not cached: \"{}\" is not a plain file name", n,
+                             dw::printable(name));
+            continue;
+        }
+        if (!cached && folder->isReservedName(name)) {
+            dw::Log::warning("Promotion image {} not cached: the game keeps the name \"{}\"", n,
                              dw::printable(name));
             continue;
         }
