@@ -38,7 +38,8 @@ std::chrono::milliseconds millisecondsOf(float seconds) {
 
 // What the worker made of one downloaded image.
 struct CachedImage {
-    std::string error;  // why the image was not cached; empty once it is
+    std::string error;                    // why the image was not cached; empty once it is
+    std::shared_ptr<dw::Sprite> picture;  // the cached picture, ready to show
 };
 
 }  // namespace
@@ -107,22 +108,31 @@ dw::Routine Promo_Image::downloadImages() {
             continue;
         }
 
+        // The worker also decodes the cached picture, so showing it costs the main thread nothing.
+        const std::string cachedName = settings.getString(settingkeys::imageName(n));
         auto result = std::make_shared<CachedImage>();
-        options.afterTransfer = [result, folder, name, cached](dw::WebResponse& response) {
-            if (cached) return;  // downloaded again, and discarded
+        options.afterTransfer = [result, folder, name, cachedName](dw::WebResponse& response) {
+            if (!cachedName.empty()) {
+                // Downloaded again, and discarded: the picture shown is the cached one.
+                dw::FileReadResult file = folder->readFile(cachedName);
+                if (file.ok()) result->picture = spriteOf(file.bytes, cachedName);
+                return;
+            }
             dw::ImageDecodeResult decoded = dw::ImageCodec::decodePng(response.body, kImageLimits);
             if (!decoded.ok()) {
                 result->error = "not a usable PNG image: " + decoded.error;
                 return;
             }
             result->error = SaveTexture(decoded.image, name, *folder);
+            if (result->error.empty()) result->picture = spriteOf(decoded.image, name);
         };
         dw::WebResponse response = co_await dw::webGet(runtime(), links[i], options);
         if (!response.ok()) {
             dw::Log::warning("Promotion image {} not downloaded: {}", n, response.error);
             continue;
         }
-        if (cached) continue;
+        keepReady(result->picture);
+        if (!cachedName.empty()) continue;
         if (!result->error.empty()) {
             dw::Log::warning("Promotion image {} not cached: {}", n, result->error);
             continue;
@@ -131,6 +141,19 @@ dw::Routine Promo_Image::downloadImages() {
         settings.setString(settingkeys::imageName(n), name);
         dw::Log::info("Promotion image {} cached as {}", n, name);
     }
+}
+
+void Promo_Image::keepReady(std::shared_ptr<dw::Sprite> picture) {
+    if (!picture) return;
+    const std::size_t bytes = picture->texture()->pixels().size() * sizeof(dw::Rgba8);
+    auto it = ready_.find(picture->name());
+    if (it != ready_.end()) {
+        readyBytes_ -= it->second->texture()->pixels().size() * sizeof(dw::Rgba8);
+        ready_.erase(it);
+    }
+    if (readyBytes_ + bytes > kReadyBytes) return;  // shown from its file instead
+    readyBytes_ += bytes;
+    ready_.emplace(picture->name(), std::move(picture));
 }
 
 std::string Promo_Image::cacheNameOf(std::string_view link) {
@@ -154,8 +177,14 @@ void Promo_Image::showPopUp() {
             dw::Log::info("Not Clicked");
             const std::string name = settings.getString(settingkeys::imageName(r));
             if (name.empty()) return;  // not cached (yet)
-            std::shared_ptr<dw::Sprite> sprite =
-                LoadSprite(name, runtime().service<dw::DataFolder>());
+            const dw::DataFolder& folder = runtime().service<dw::DataFolder>();
+            std::shared_ptr<dw::Sprite> sprite;
+            if (auto it = ready_.find(name); it != ready_.end() && folder.exists(name)) {
+                sprite = it->second;
+            } else {
+                sprite = LoadSprite(name, folder);
+                keepReady(sprite);
+            }
             if (sprite && promoImage) {
                 setShown(true);
                 promoImage->sprite = std::move(sprite);
@@ -197,14 +226,21 @@ std::shared_ptr<dw::Sprite> Promo_Image::LoadSprite(const std::string& name,
                                                     const dw::DataFolder& folder) {
     if (!folder.exists(name)) return nullptr;
     dw::FileReadResult file = folder.readFile(name);
-    if (!file.ok()) return nullptr;
-    dw::ImageDecodeResult decoded = dw::ImageCodec::decodePng(file.bytes, kImageLimits);
-    if (!decoded.ok()) return nullptr;
-    const int width = static_cast<int>(decoded.image.width);
-    const int height = static_cast<int>(decoded.image.height);
-    auto texture = dw::Texture2D::fromRgbaBytes(
-        "promo " + name, width, height, decoded.image.pixels.data(), decoded.image.pixels.size());
-    if (!texture) return nullptr;
+    return file.ok() ? spriteOf(file.bytes, name) : nullptr;
+}
+
+std::shared_ptr<dw::Sprite> Promo_Image::spriteOf(std::span<const std::uint8_t> png,
+                                                  const std::string& name) {
+    dw::ImageDecodeResult decoded = dw::ImageCodec::decodePng(png, kImageLimits);
+    return decoded.ok() ? spriteOf(decoded.image, name) : nullptr;
+}
+
+std::shared_ptr<dw::Sprite> Promo_Image::spriteOf(const dw::RgbaImage& image,
+                                                  const std::string& name) {
+    const int width = static_cast<int>(image.width);
+    const int height = static_cast<int>(image.height);
+    auto texture = dw::Texture2D::fromRgbaBytes("promo " + name, width, height, image.pixels.data(),
+                                                image.pixels.size());
     texture->mipmaps = false;
     texture->wrap = dw::TextureWrap::Clamp;
     return std::make_shared<dw::Sprite>(

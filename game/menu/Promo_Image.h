@@ -9,10 +9,14 @@
 // when their lengths differ or they are too long; an image whose cache name is not a plain file
 // name is logged and not cached; downloads are bounded in size and time; the download and the
 // PNG decode run on a worker thread, and a failed one leaves the panel as it was. Store links open
-// only when they are web or store links.
+// only when they are web or store links. The worker also hands back each cached picture decoded,
+// so showing one costs the main thread no decoding.
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +85,19 @@ public:
     [[nodiscard]] bool downloading() const;
 
 private:
+    /// Decoded pictures kept for showing, at most this many bytes of pixels in all.
+    static constexpr std::size_t kReadyBytes = 16u * 1024u * 1024u;
+
     dw::Routine downloadImages();
     void setShown(bool shown);
+    /// Keeps a decoded picture for showing without decoding it again, within kReadyBytes.
+    void keepReady(std::shared_ptr<dw::Sprite> picture);
+    /// A sprite over the whole decoded picture (any thread); null when it is not a usable PNG.
+    static std::shared_ptr<dw::Sprite> spriteOf(std::span<const std::uint8_t> png,
+                                                const std::string& name);
+    static std::shared_ptr<dw::Sprite> spriteOf(const dw::RgbaImage& image,
+                                                const std::string& name);
+
+    std::map<std::string, std::shared_ptr<dw::Sprite>> ready_;
+    std::size_t readyBytes_ = 0;
 };
