@@ -4,7 +4,6 @@
 #include "game/menu/PromoFeed.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "game/menu/PromoFeedOverride.h"
 #include "game/menu/Promo_Image.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -90,19 +90,12 @@ protected:
 
     Feed() {
         dw::Log::setEcho(false);
-        scratch = fs::temp_directory_path() /
-                  ("dw-promo-feed-" + std::to_string(getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(scratch);
-        rt.installService(std::make_unique<dw::DataFolder>(scratch));
+        rt.installService(std::make_unique<dw::DataFolder>(scratch / "data"));
         rt.service<dw::Settings>();
         server.put("/promo/alpha.png", promotest::pngOf(200, 40, 40));
         server.put("/feed.json", feedOf(1, server.url("/promo/alpha.png")));
     }
-    ~Feed() override {
-        rt.shutdown();
-        fs::remove_all(scratch);
-    }
+    ~Feed() override { rt.shutdown(); }
 
     /// The main menu's promotion objects; the feed starts with the next frame.
     PromoFeed& build(const std::string& feedLink) {
@@ -129,7 +122,8 @@ protected:
     }
     dw::Settings& settings() { return rt.service<dw::Settings>(); }
 
-    fs::path scratch;
+    const dw::test::TempFolder scratchFolder{"promo"};
+    const fs::path& scratch = scratchFolder.path();
     promotest::PromoServer server;
     dw::Runtime rt;
     Promo_Image* panel = nullptr;
@@ -142,7 +136,7 @@ TEST_F(Feed, TheFeedIsFetchedAtStartAndAPromotionShownOnceItsImageIsIn) {
     EXPECT_EQ(panel->store_Ids, std::vector<std::string>{"market://details?id=game0"});
     EXPECT_EQ(settings().getString("ImageName_0"), "alpha.png");
     EXPECT_TRUE(picture->object().activeSelf());
-    EXPECT_TRUE(fs::exists(scratch / "alpha.png"));
+    EXPECT_TRUE(fs::exists(scratch / "data" / "alpha.png"));
 }
 
 TEST_F(Feed, WithShowWhenReadyOffTheMomentIsLeftToWhoeverShowsThePanel) {
@@ -185,7 +179,7 @@ TEST_F(Feed, ABadFeedIsRefusedWithOneLineAndChangesNothing) {
         EXPECT_TRUE(dw::Log::contains("Promotion feed not loaded"));
         EXPECT_TRUE(settings().all().empty());
         EXPECT_FALSE(picture->object().activeSelf());
-        EXPECT_FALSE(fs::exists(scratch));
+        EXPECT_FALSE(fs::exists(scratch / "data"));
     }
 }
 

@@ -6,7 +6,6 @@
 #include "game/menu/Promo_Image.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Image.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -36,11 +36,6 @@ protected:
 
     PromoPanel() {
         dw::Log::setEcho(false);
-        scratch = fs::temp_directory_path() /
-                  ("dw-promo-" + std::to_string(getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(scratch);
-        fs::create_directories(scratch);
         auto& folder = rt.installService(std::make_unique<dw::DataFolder>(scratch / "data"));
         folder.reserveName("settings.db");
         dw::LinkOpener::setLauncher([this](const std::vector<std::string>& argv) {
@@ -63,7 +58,6 @@ protected:
     ~PromoPanel() override {
         dw::LinkOpener::setLauncher({});
         rt.shutdown();
-        fs::remove_all(scratch);
     }
 
     /// Hands over the list and steps frames until every image has been tried.
@@ -96,7 +90,8 @@ protected:
         ASSERT_TRUE(pictureShown() && panel->random_No == position);
     }
 
-    fs::path scratch;
+    const dw::test::TempFolder scratchFolder{"promo"};
+    const fs::path& scratch = scratchFolder.path();
     PromoServer server;
     dw::Runtime rt;
     Promo_Image* panel = nullptr;
