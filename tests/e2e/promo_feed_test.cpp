@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 // Headless frames are short: enough of them for the feed and its images to arrive.
-constexpr long kFrames = 60000;
+constexpr long kFrames = 20000;
 
 class FeedServer {
 public:
