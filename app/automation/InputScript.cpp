@@ -1,11 +1,10 @@
 #include "app/automation/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -115,14 +114,12 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file,
                                              std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read input script " + file.string();
+    FileTextResult read = readFileText(file, kMaxFileBytes);
+    if (!read.ok()) {
+        error = "input script " + file.string() + " " + read.error;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), error);
+    return parse(read.text, error);
 }
 
 PhaseHandle InputScript::install(Runtime& runtime, PointerAction pointer) const {

@@ -41,6 +41,9 @@ using PointerAction = std::function<void(Runtime&, ScriptEvent::Kind, const std:
 
 class InputScript {
 public:
+    /// Far more than hours of recorded play.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
     /// Parses a whole script; on any fault returns nothing and names the event in `error`.
     static std::optional<InputScript> parse(const std::string& text, std::string& error);
     static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);

@@ -1,12 +1,11 @@
 #include "engine/animation/AnimationClipReader.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "engine/content/Resources.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace dw {
@@ -15,7 +14,7 @@ namespace {
 using Json = nlohmann::json;
 
 // Clip files are small; anything this large is not one.
-constexpr std::uintmax_t kMaxClipFileBytes = std::uintmax_t{16} * 1024 * 1024;
+constexpr std::size_t kMaxClipFileBytes = std::size_t{16} << 20;
 
 struct Reader {
     std::string& error;
@@ -233,23 +232,16 @@ void AnimationClipReader::addFolder(std::filesystem::path folder) {
         [folder = std::move(folder)](std::string_view name) -> std::shared_ptr<AnimationClip> {
             if (!isSafeFileName(name)) return nullptr;
             std::filesystem::path file = folder / (std::string(name) + ".json");
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
-            std::uintmax_t size = std::filesystem::file_size(file, ec);
-            if (ec || size > kMaxClipFileBytes) {
-                Log::error("Animation clip file \"{}\" could not be read (too large or unreadable)",
-                           file.string());
-                return nullptr;
-            }
-            std::ifstream in(file, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            if (!in) {
-                Log::error("Animation clip file \"{}\" could not be read", file.string());
+            FileTextResult read = readFileText(file, kMaxClipFileBytes);
+            if (!read.ok()) {
+                // A clip without a file is simply not one of this folder's.
+                std::error_code ec;
+                if (std::filesystem::exists(file, ec))
+                    Log::error("Animation clip file \"{}\" {}", file.string(), read.error);
                 return nullptr;
             }
             std::string error;
-            auto clip = parse(text.str(), name, error);
+            auto clip = parse(read.text, name, error);
             if (!clip) {
                 Log::error("Animation clip file \"{}\": {}", file.string(), error);
                 return nullptr;

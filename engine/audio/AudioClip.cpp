@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "engine/audio/WavDecoder.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace dw {
+namespace {
+
+// Minutes of CD-quality sound; far beyond any clip of the game.
+constexpr std::size_t kMaxWavFileBytes = std::size_t{64} << 20;
+
+}  // namespace
 
 AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
     : name_(std::move(name)),
@@ -51,14 +56,12 @@ std::shared_ptr<AudioClip> AudioClip::fromWavBytes(std::string name,
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadWavFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::error("Audio clip \"{}\" cannot be read", path.string());
+    FileReadResult read = readFileBytes(path, kMaxWavFileBytes);
+    if (!read.ok()) {
+        Log::error("Audio clip \"{}\" {}", path.string(), read.error);
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    return fromWavBytes(path.stem().string(), bytes);
+    return fromWavBytes(path.stem().string(), read.bytes);
 }
 
 float AudioClip::peak() const noexcept {

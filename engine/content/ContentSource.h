@@ -2,6 +2,7 @@
 // ContentSource: where the text of a scene or template comes from: a file, or text held in
 // memory (tests, tools, the fuzzer).
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,6 +10,9 @@
 namespace dw {
 
 struct ContentSource {
+    /// Far larger than any scene; a file this big is a mistake, not content.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
     std::string label;  // the file as shown in messages
     std::filesystem::path file;
     std::optional<std::string> text;

@@ -56,28 +56,6 @@ bool isDeviceName(std::string_view name) noexcept {
 
 }  // namespace
 
-FileReadResult readWholeFile(const std::filesystem::path& path) {
-    FileReadResult result;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.error = "cannot open " + path.string() + ": " + std::strerror(errno);
-        return result;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) {
-        result.error = "cannot read " + path.string();
-        return result;
-    }
-    result.bytes.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(result.bytes.data()), size)) {
-        result.bytes.clear();
-        result.error = "cannot read " + path.string();
-    }
-    return result;
-}
-
 std::string writeWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     std::filesystem::path temporary = path;
     temporary += ".part";
@@ -187,7 +165,9 @@ bool DataFolder::exists(std::string_view name) const {
 FileReadResult DataFolder::readFile(std::string_view name) const {
     std::filesystem::path path = filePath(name);
     if (path.empty()) return {{}, "unsafe file name"};
-    return readWholeFile(path);
+    FileReadResult read = readFileBytes(path, kMaxFileBytes);
+    if (!read.ok()) read.error = "data file " + path.string() + " " + read.error;
+    return read;
 }
 
 std::string DataFolder::writeFile(std::string_view name,

@@ -8,7 +8,7 @@
 // (also not percent-encoded), no "..", no NUL or other control byte, not hidden (a leading dot),
 // not a device name some file systems reserve (CON, NUL, COM1, ...), and not one of the names the
 // folder's owners keep for themselves (the stored settings' files). A refused name is an error
-// with a log line.
+// with a log line. Reads go through readFileBytes: regular files only, at most kMaxFileBytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,21 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Service.h"
 
 namespace dw {
 
 class Runtime;
 
-/// Bytes read from a file, or the reason they could not be read.
-struct FileReadResult {
-    std::vector<std::uint8_t> bytes;
-    std::string error;  // empty on success
-    [[nodiscard]] bool ok() const noexcept { return error.empty(); }
-};
-
-/// Reads a whole file.
-FileReadResult readWholeFile(const std::filesystem::path& path);
 /// Writes a whole file through a temporary beside it and a rename, so a reader never sees half a
 /// file and a failed write leaves the old one. Returns the error, empty on success.
 std::string writeWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
@@ -48,6 +40,8 @@ public:
     /// $XDG_DATA_HOME/deepwake (when absolute), else $HOME/.local/share/deepwake.
     [[nodiscard]] static std::filesystem::path defaultPath();
     static constexpr std::size_t kMaxFileNameBytes = 128;
+    /// The largest file readFile reads (a cached picture is far smaller).
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
     /// True for a plain file name that names a file directly inside the folder.
     [[nodiscard]] static bool isSafeFileName(std::string_view name) noexcept;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/FileRead.h"
 #include "engine/platform/DataFolder.h"
 
 namespace dw {
@@ -138,8 +139,8 @@ ImageEncodeResult ImageCodec::encodePng(const RgbaImage& image) {
 
 ImageDecodeResult ImageCodec::loadPngFile(const std::filesystem::path& path,
                                           const ImageLimits& limits) {
-    FileReadResult file = readWholeFile(path);
-    if (!file.ok()) return {{}, file.error};
+    FileReadResult file = readFileBytes(path, limits.maxFileBytes);
+    if (!file.ok()) return {{}, path.string() + " " + file.error};
     ImageDecodeResult result = decodePng(file.bytes, limits);
     if (!result.ok()) result.error = path.string() + ": " + result.error;
     return result;

@@ -23,7 +23,8 @@ struct RgbaImage {
 struct ImageLimits {
     std::uint32_t maxWidth = 8192;
     std::uint32_t maxHeight = 8192;
-    std::size_t maxBytes = 64u * 1024u * 1024u;  // decoded RGBA bytes
+    std::size_t maxBytes = 64u * 1024u * 1024u;      // decoded RGBA bytes
+    std::size_t maxFileBytes = 64u * 1024u * 1024u;  // the PNG file itself
 };
 
 struct ImageDecodeResult {

@@ -65,7 +65,7 @@ TEST_F(ContentCheck, SceneListMistakes) {
         const char* message;
     };
     const Case cases[] = {
-        {"no list", nullptr, "", "file not found"},
+        {"no list", nullptr, "", "the file does not exist"},
         {"malformed", "{\"scenes\": [", "", "malformed JSON"},
         {"wrong shape", R"([{"position": 0, "name": "a"}])", "", "expected {\"scenes\": ["},
         {"unknown key", R"({"scenes": [], "scene": []})", "/scene", "unknown key \"scene\""},

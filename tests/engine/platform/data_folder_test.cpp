@@ -126,7 +126,7 @@ TEST_F(DataFolderTest, AReservedNameIsRefusedAndItsFileLeftAlone) {
     }
     EXPECT_TRUE(folder.isReservedName("settings.db"));
     EXPECT_FALSE(folder.isReservedName("settings.db-wal"));
-    EXPECT_EQ(dw::readWholeFile(scratch_ / "settings.db").bytes, bytesOf("stored"));
+    EXPECT_EQ(dw::readFileBytes(scratch_ / "settings.db", 100).bytes, bytesOf("stored"));
 }
 
 TEST_F(DataFolderTest, WritesReadsAndReplacesFilesInAFolderMadeOnDemand) {
@@ -168,6 +168,23 @@ TEST_F(DataFolderTest, UnsafeNamesAreRefusedWithALogLineAndTouchNothing) {
     EXPECT_FALSE(fs::exists(scratch_ / "x"));
     EXPECT_FALSE(fs::exists(scratch_ / "deepwake" / "a"));
     EXPECT_EQ(folder.readFile("keep.png").bytes, bytesOf("kept"));
+}
+
+TEST_F(DataFolderTest, OnlyRegularFilesOfAFewMegabytesAreRead) {
+    dw::DataFolder folder(scratch_);
+    fs::create_directory(scratch_ / "folder.png");
+    dw::FileReadResult read = folder.readFile("folder.png");
+    EXPECT_EQ(read.error, "data file " + (scratch_ / "folder.png").string() +
+                              " is a folder, not a regular file");
+
+    {
+        std::ofstream large(scratch_ / "large.png", std::ios::binary);
+        large.seekp(static_cast<std::streamoff>(dw::DataFolder::kMaxFileBytes));
+        large.put('x');
+    }
+    read = folder.readFile("large.png");
+    EXPECT_NE(read.error.find("is larger than 64 MiB"), std::string::npos) << read.error;
+    EXPECT_TRUE(read.bytes.empty());
 }
 
 TEST_F(DataFolderTest, ALogLineShowsControlBytesEscaped) {
