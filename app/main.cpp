@@ -97,7 +97,8 @@ void scriptedPointer(dw::Runtime& rt, dw::ScriptEvent::Kind kind, const std::str
             break;
     }
     if (!result)
-        dw::Log::info("Input script: {} on \"{}\" did nothing: {}", what, object, result.reason);
+        dw::Log::info("Input script: {} on \"{}\" did nothing: {}", what, dw::printable(object),
+                      result.reason);
 }
 
 /// The game's scenes from the content folder; the render demo when it lists none.

@@ -1,9 +1,15 @@
 #include "app/automation/InputScript.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <span>
 
+#include "engine/content/NameSuggestion.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -14,17 +20,127 @@ namespace {
 
 using Json = nlohmann::json;
 
+// nlohmann keeps the last of repeated keys without a word, so repeats are looked for while the
+// text is parsed: the first one found, with the JSON pointer of the object that repeats it.
+class RepeatedKeyWatch {
+public:
+    struct Found {
+        std::string key;
+        std::string object;  // "/events/3", "" for the top level
+    };
+
+    bool onEvent(Json::parse_event_t event, const Json& parsed) {
+        using Event = Json::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start: {
+                std::string pointer = childPointer();
+                levels_.push_back({event == Event::object_start, std::move(pointer), {}, {}, 0});
+                break;
+            }
+            case Event::object_end:
+            case Event::array_end:
+                if (!levels_.empty()) levels_.pop_back();
+                break;
+            case Event::key: {
+                Level& top = levels_.back();
+                top.key = parsed.get<std::string>();
+                if (!top.keys.insert(top.key).second && !found_)
+                    found_ = Found{top.key, top.pointer};
+                break;
+            }
+            case Event::value:
+                childPointer();
+                break;
+        }
+        return true;  // keep everything: this only watches
+    }
+    [[nodiscard]] const std::optional<Found>& found() const noexcept { return found_; }
+
+private:
+    struct Level {
+        bool object;
+        std::string pointer;
+        std::set<std::string> keys;
+        std::string key;  // the key whose value comes next
+        std::size_t elements;
+    };
+    // The pointer of the value that starts now, counting it among its array's elements.
+    std::string childPointer() {
+        if (levels_.empty()) return "";
+        Level& top = levels_.back();
+        if (top.object) return top.pointer + "/" + top.key;
+        return top.pointer + "/" + std::to_string(top.elements++);
+    }
+    std::vector<Level> levels_;
+    std::optional<Found> found_;
+};
+
+// "input script event 3: " for a pointer into the events, "input script: " otherwise.
+std::string placeOf(const std::string& pointer) {
+    constexpr std::string_view kEvents = "/events/";
+    if (pointer.starts_with(kEvents)) {
+        std::size_t end = pointer.find('/', kEvents.size());
+        return "input script event " + pointer.substr(kEvents.size(), end - kEvents.size()) + ": ";
+    }
+    return "input script: ";
+}
+
+std::string inQuotes(std::string_view text) {
+    return "\"" + printable(text) + "\"";
+}
+
+// An integer of any size JSON allows, if it fits 64 signed bits.
+std::optional<std::int64_t> wholeNumber(const Json& v) {
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+        return static_cast<std::int64_t>(v.get<std::uint64_t>());
+    }
+    if (v.is_number_integer()) return v.get<std::int64_t>();
+    return std::nullopt;
+}
+
+// Every key of `j` must be one of `keys`.
+bool onlyKeys(const Json& j, std::initializer_list<std::string_view> keys, const char* what,
+              std::string& why) {
+    for (const auto& [key, value] : j.items()) {
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        why = "unknown key " + inQuotes(key) + " in " + what + didYouMean(key, keys);
+        return false;
+    }
+    return true;
+}
+
+// A name the engine's input knows; `kind` is "axis" or "button".
+bool knownName(const std::string& name, std::span<const std::string_view> names, const char* kind,
+               std::string& why) {
+    if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+    std::vector<std::string_view> candidates(names.begin(), names.end());
+    why = std::string("unknown ") + kind + " " + inQuotes(name);
+    std::string suggestion = didYouMean(name, candidates);
+    if (suggestion.empty()) {
+        why += " (known: ";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            why += (i ? ", " : "") + std::string(names[i]);
+        why += ")";
+    } else {
+        why += suggestion;
+    }
+    return false;
+}
+
 bool readEvent(const Json& j, ScriptEvent& e, std::string& why) {
     if (!j.is_object()) {
         why = "expected an object";
         return false;
     }
-    if (!j.contains("frame") || !j["frame"].is_number_integer() ||
-        j["frame"].get<std::int64_t>() < 1) {
+    std::optional<std::int64_t> frame =
+        j.contains("frame") ? wholeNumber(j["frame"]) : std::optional<std::int64_t>();
+    if (!frame || *frame < 1) {
         why = "\"frame\" must be a whole number of at least 1";
         return false;
     }
-    e.frame = j["frame"].get<std::int64_t>();
+    e.frame = *frame;
     int actions = 0;
     for (const auto& [key, value] : j.items()) {
         if (key == "frame") continue;
@@ -38,15 +154,17 @@ bool readEvent(const Json& j, ScriptEvent& e, std::string& why) {
             return true;
         };
         if (key == "key_down" || key == "key_up") {
-            if (!value.is_number_integer() || !isValidKeyCode(value.get<int>())) {
+            std::optional<std::int64_t> code = wholeNumber(value);
+            if (!code || *code < 1 || *code >= kMaxKeyCode) {
                 why = "\"" + key + "\" needs a key number from 1 to " +
-                      std::to_string(kMaxKeyCode - 1);
+                      std::to_string(kMaxKeyCode - 1) + ", not " + printable(value.dump());
                 return false;
             }
             e.kind = key == "key_down" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
-            e.key = value.get<int>();
+            e.key = static_cast<int>(*code);
         } else if (key == "button_down" || key == "button_up") {
             if (!needString("a button name")) return false;
+            if (!knownName(e.name, Input::standardButtons(), "button", why)) return false;
             e.kind =
                 key == "button_down" ? ScriptEvent::Kind::ButtonDown : ScriptEvent::Kind::ButtonUp;
         } else if (key == "axis") {
@@ -55,8 +173,10 @@ bool readEvent(const Json& j, ScriptEvent& e, std::string& why) {
                 why = "\"axis\" needs {\"name\": NAME, \"value\": NUMBER}";
                 return false;
             }
+            if (!onlyKeys(value, {"name", "value"}, "\"axis\"", why)) return false;
             e.kind = ScriptEvent::Kind::Axis;
             e.name = value["name"].get<std::string>();
+            if (!knownName(e.name, Input::standardAxes(), "axis", why)) return false;
             e.value = value["value"].get<float>();
         } else if (key == "click" || key == "pointer_down" || key == "pointer_up") {
             if (!needString("an object name")) return false;
@@ -69,11 +189,14 @@ bool readEvent(const Json& j, ScriptEvent& e, std::string& why) {
                 why = "\"teleport\" needs {\"object\": NAME, \"to\": NAME}";
                 return false;
             }
+            if (!onlyKeys(value, {"object", "to"}, "\"teleport\"", why)) return false;
             e.kind = ScriptEvent::Kind::Teleport;
             e.name = value["object"].get<std::string>();
             e.to = value["to"].get<std::string>();
         } else {
-            why = "unknown action \"" + key + "\"";
+            why = "unknown action " + inQuotes(key) +
+                  didYouMean(key, {"key_down", "key_up", "button_down", "button_up", "axis",
+                                   "click", "pointer_down", "pointer_up", "teleport"});
             return false;
         }
     }
@@ -87,20 +210,34 @@ bool readEvent(const Json& j, ScriptEvent& e, std::string& why) {
 }  // namespace
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
-    Json root = Json::parse(text, nullptr, false);
+    RepeatedKeyWatch watch;
+    Json root = Json::parse(
+        text,
+        [&watch](int, Json::parse_event_t event, Json& parsed) {
+            return watch.onEvent(event, parsed);
+        },
+        false);
     if (root.is_discarded()) {
         error = "input script is not valid JSON";
+        return std::nullopt;
+    }
+    if (const auto& repeated = watch.found()) {
+        error = placeOf(repeated->object) + "key " + inQuotes(repeated->key) + " is given twice";
         return std::nullopt;
     }
     if (!root.is_object() || !root.contains("events") || !root["events"].is_array()) {
         error = "input script needs {\"events\": [...]}";
         return std::nullopt;
     }
+    std::string why;
+    if (!onlyKeys(root, {"events"}, "the script", why)) {
+        error = "input script: " + why;
+        return std::nullopt;
+    }
     InputScript script;
     const Json& events = root["events"];
     for (std::size_t i = 0; i < events.size(); ++i) {
         ScriptEvent e;
-        std::string why;
         if (!readEvent(events[i], e, why)) {
             error = "input script event " + std::to_string(i) + ": " + why;
             return std::nullopt;
@@ -164,14 +301,15 @@ void InputScript::apply(Runtime& runtime, const ScriptEvent& e, const PointerAct
             if (pointer)
                 pointer(runtime, e.kind, e.name);
             else
-                Log::info("Input script: no UI to send a pointer action on \"{}\" to", e.name);
+                Log::info("Input script: no UI to send a pointer action on \"{}\" to",
+                          printable(e.name));
             break;
         case ScriptEvent::Kind::Teleport: {
             SceneObject* who = runtime.find(e.name);
             SceneObject* where = runtime.findIncludingInactive(e.to);
             if (!who || !where) {
                 Log::info("Input script: teleport of \"{}\" to \"{}\" skipped: {} not found",
-                          e.name, e.to, who ? e.to : e.name);
+                          printable(e.name), printable(e.to), printable(who ? e.to : e.name));
                 break;
             }
             who->transform().setPosition(where->transform().position());

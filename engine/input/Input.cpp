@@ -27,9 +27,22 @@ constexpr ButtonBinding kButtonBindings[] = {
     {"Fire3", {KeyCode::L, KeyCode::Mouse2, KeyCode::None}},
 };
 
+constexpr std::string_view kStandardAxes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y",
+                                              "Mouse ScrollWheel"};
+constexpr std::string_view kStandardButtons[] = {"Horizontal", "Vertical", "Jump",   "Fire1",
+                                                 "Fire2",      "Fire3",    "Mouse X"};
+
 }  // namespace
 
 Input::Input() = default;
+
+std::span<const std::string_view> Input::standardAxes() noexcept {
+    return kStandardAxes;
+}
+
+std::span<const std::string_view> Input::standardButtons() noexcept {
+    return kStandardButtons;
+}
 
 Input::Input(Runtime& runtime) {
     settleHandler_ = runtime.addPhaseHandler(phase::kInputSettle, [this] { update(); });

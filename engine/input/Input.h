@@ -12,6 +12,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,14 @@ public:
 
     [[nodiscard]] bool cursorLocked() const noexcept { return cursorLocked_; }
     void setCursorLocked(bool locked) noexcept { cursorLocked_ = locked; }
+
+    // --- Names ------------------------------------------------------------------------------
+    /// The axes the engine's own sources feed (keyboard, mouse, gamepad, touch controls), which
+    /// scripted input may set too.
+    [[nodiscard]] static std::span<const std::string_view> standardAxes() noexcept;
+    /// The same for buttons; "Horizontal" and "Vertical" are also buttons (held while moved),
+    /// and "Mouse X" is the drag pad's button while it is dragged.
+    [[nodiscard]] static std::span<const std::string_view> standardButtons() noexcept;
 
     // --- Feeding (sources) -----------------------------------------------------------------
     /// A key went down or up; invalid codes are refused with a log line.

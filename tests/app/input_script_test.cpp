@@ -28,6 +28,37 @@ TEST(InputScript, MalformedScriptsNameTheEvent) {
         {R"({"events": [{"frame": 1, "click": ""}]})", "event 0: \"click\" needs an object name"},
         {R"({"events": [{"frame": 1, "teleport": {"object": "Player"}}]})",
          "event 0: \"teleport\" needs"},
+        // Misspelt keys at any level are refused, not skipped.
+        {R"({"evnets": [{"frame": 1, "key_down": 32}], "events": []})",
+         "input script: unknown key \"evnets\" in the script (did you mean \"events\"?)"},
+        {R"({"events": [{"frame": 1, "kye_down": 32}]})",
+         "event 0: unknown action \"kye_down\" (did you mean \"key_down\"?)"},
+        {R"({"events": [{"frame": 1, "axis": {"name": "Vertical", "value": 1, "vlaue": 0}}]})",
+         "event 0: unknown key \"vlaue\" in \"axis\""},
+        {R"({"events": [{"frame": 1, "teleport": {"object": "Player", "to": "Den", "from": "X"}}]})",
+         "event 0: unknown key \"from\" in \"teleport\""},
+        // A repeated key would otherwise quietly keep only its last value.
+        {R"({"events": [{"frame": 1, "key_down": 32}, {"frame": 2, "frame": 9, "key_up": 32}]})",
+         "input script event 1: key \"frame\" is given twice"},
+        {R"({"events": [{"frame": 1, "axis": {"name": "Vertical", "name": "Horizontal", "value": 1}}]})",
+         "input script event 0: key \"name\" is given twice"},
+        {R"({"events": [], "events": []})", "input script: key \"events\" is given twice"},
+        // Numbers that do not fit are refused, not cut down to fit.
+        {R"({"events": [{"frame": 1, "key_down": 4294967328}]})",
+         "event 0: \"key_down\" needs a key number from 1 to 511, not 4294967328"},
+        {R"({"events": [{"frame": 1, "key_up": -1}]})", "event 0: \"key_up\" needs a key number"},
+        {R"({"events": [{"frame": 18446744073709551615, "key_down": 32}]})",
+         "event 0: \"frame\" must be"},
+        // Names the input does not know do nothing, so they are mistakes.
+        {R"({"events": [{"frame": 1, "axis": {"name": "Horizonal", "value": 1}}]})",
+         "event 0: unknown axis \"Horizonal\" (did you mean \"Horizontal\"?)"},
+        {R"({"events": [{"frame": 1, "button_down": "Shoot"}]})",
+         "event 0: unknown button \"Shoot\" (known: Horizontal, Vertical, Jump, Fire1, Fire2, "
+         "Fire3, Mouse X)"},
+        {R"({"events": [{"frame": 1, "button_up": "Fire4"}]})",
+         "event 0: unknown button \"Fire4\" (did you mean"},
+        {"{\"events\": [{\"frame\": 1, \"axis\": {\"name\": \"Up\\u001b[2J\", \"value\": 1}}]}",
+         "event 0: unknown axis \"Up\\x1b[2J\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -35,6 +66,29 @@ TEST(InputScript, MalformedScriptsNameTheEvent) {
         EXPECT_FALSE(InputScript::parse(c.text, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+TEST(InputScript, OnlyARegularFileOfAFewMegabytesIsRead) {
+    std::string error;
+    // Read as a file, /dev/zero would fill memory for as long as the game let it.
+    EXPECT_FALSE(InputScript::load("/dev/zero", error));
+    EXPECT_EQ(error, "input script /dev/zero is a device, not a regular file");
+    EXPECT_FALSE(InputScript::load("/nonexistent/script.json", error));
+    EXPECT_EQ(error, "input script /nonexistent/script.json does not exist");
+}
+
+TEST(InputScript, ObjectNamesAreLoggedWithControlBytesEscaped) {
+    std::string error;
+    auto script = InputScript::parse(
+        "{\"events\": [{\"frame\": 1, \"teleport\": {\"object\": \"Ghost\\n\", \"to\": "
+        "\"A\\u0007\"}}]}",
+        error);
+    ASSERT_TRUE(script) << error;
+    Runtime rt;
+    script->install(rt, nullptr);
+    Log::clear();
+    rt.step(1.0f / 60.0f);
+    EXPECT_TRUE(Log::contains("teleport of \"Ghost\\x0a\" to \"A\\x07\" skipped"));
 }
 
 TEST(InputScript, EventsApplyAtTheStartOfTheirFrame) {
