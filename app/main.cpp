@@ -2,11 +2,14 @@
 // so whole-game tests and demos play the game exactly as a player would.
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "app/automation/CommandLineNumbers.h"
 #include "app/automation/InputScript.h"
 #include "app/automation/Report.h"
 #include "engine/animation/AnimationClipReader.h"
@@ -31,6 +34,10 @@
 namespace {
 
 constexpr const char* kVersion = "0.1.0";
+// More frames than any run needs (over half a year at 60 frames a second).
+constexpr std::uint64_t kMaxFrames = 1'000'000'000;
+// A frame time past a second is a mistake: the game caps a frame's scaled time at a third of one.
+constexpr double kMaxFrameDt = 1.0;
 
 struct Options {
     bool headless = false;
@@ -48,13 +55,66 @@ struct Options {
     std::optional<std::string> promoFeed;  // replaces the main menu's promotion feed
 };
 
-/// The scene named on the command line: a position in the scene list or a name; -1 if unknown.
-int resolveScene(dw::Runtime& rt, const std::string& scene) {
-    if (!scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos) {
-        int index = std::stoi(scene);
-        return rt.scenes().at(index) ? index : -1;
+/// The numbers of the command line as given, read into Options once the line is parsed.
+struct NumberTexts {
+    std::string frames;
+    std::string frameDt;
+    std::string seed;
+    std::string screenshotFrame;
+};
+
+bool readNumbers(const NumberTexts& texts, Options& opt, std::string& error) {
+    std::uint64_t whole = 0;
+    if (!texts.frames.empty()) {
+        if (!dw::readWholeNumber("--frames", texts.frames, 0, kMaxFrames, whole, error))
+            return false;
+        opt.frames = static_cast<std::int64_t>(whole);
     }
-    return rt.scenes().indexOf(scene);
+    if (!texts.frameDt.empty()) {
+        double seconds = 0.0;
+        if (!dw::readSeconds("--frame-dt", texts.frameDt, 0.0, kMaxFrameDt, seconds, error))
+            return false;
+        opt.frameDt = static_cast<float>(seconds);
+    }
+    if (!texts.seed.empty()) {
+        if (!dw::readWholeNumber("--seed", texts.seed, 0, UINT64_MAX, opt.seed, error))
+            return false;
+    }
+    if (!texts.screenshotFrame.empty()) {
+        if (!dw::readWholeNumber("--screenshot-frame", texts.screenshotFrame, 1, kMaxFrames, whole,
+                                 error))
+            return false;
+        opt.screenshotFrame = static_cast<std::int64_t>(whole);
+    }
+    return true;
+}
+
+/// The scene named on the command line: a position in the scene list or a name; -1 (with
+/// `error`) if there is none.
+int resolveScene(dw::Runtime& rt, const std::string& scene, std::string& error) {
+    if (!scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos) {
+        int index = -1;
+        return dw::readPosition("scene", scene, rt.scenes().size(), index, error) ? index : -1;
+    }
+    int index = rt.scenes().indexOf(scene);
+    if (index < 0) error = "no scene \"" + dw::printable(scene) + "\" in the scene list";
+    return index;
+}
+
+/// The content folder the game reads, or an error that says why there is none to play.
+std::optional<std::filesystem::path> contentFolder(const Options& opt, std::string& error) {
+    std::filesystem::path dir = dw::findContentDir(opt.contentDir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        error = "no content folder " + dir.string() +
+                (opt.contentDir.empty() ? " (give one with --content-dir)" : "");
+        return std::nullopt;
+    }
+    if (!opt.checkContent && !std::filesystem::is_regular_file(dir / "scenes" / "list.json", ec)) {
+        error = "the content folder " + dir.string() + " has no scene list (scenes/list.json)";
+        return std::nullopt;
+    }
+    return dir;
 }
 
 void addSettingsSection() {
@@ -101,27 +161,22 @@ void scriptedPointer(dw::Runtime& rt, dw::ScriptEvent::Kind kind, const std::str
                       result.reason);
 }
 
-/// The game's scenes from the content folder; the render demo when it lists none.
 /// Resources kept as files in the content folder (clip files), found by name like the rest.
 void addContentResources(const std::filesystem::path& contentDir) {
     if (std::filesystem::is_directory(contentDir / "clips"))
         dw::AnimationClipReader::addFolder(contentDir / "clips");
 }
 
+/// The game's scenes from the content folder's scene list.
 bool installScenes(dw::Runtime& rt, const std::filesystem::path& contentDir) {
     addContentResources(contentDir);
-    if (!std::filesystem::exists(contentDir / "scenes" / "list.json")) {
-        dw::addDemoScene(rt);
-        return true;
-    }
     auto content = dw::ContentLibrary::open(contentDir);
     std::vector<dw::ContentError> errors = content->installSceneList(rt);
     for (const dw::ContentError& e : errors) std::cerr << "deepwake: " << e.text() << "\n";
-    if (errors.empty() && rt.scenes().size() == 0) dw::addDemoScene(rt);
     return errors.empty();
 }
 
-int run(const Options& opt) {
+int run(const Options& opt, const std::filesystem::path& contentDir) {
     dw::AppConfig config;
     config.headless = opt.headless;
     if (opt.frameDt > 0.0f) config.frameDt = opt.frameDt;
@@ -170,10 +225,11 @@ int run(const Options& opt) {
         scriptPlayback = script->install(rt, scriptedPointer);
     }
 
-    if (!installScenes(rt, dw::findContentDir(opt.contentDir))) return 1;
-    int first = resolveScene(rt, opt.scene);
+    if (!installScenes(rt, contentDir)) return 1;
+    std::string sceneError;
+    int first = resolveScene(rt, opt.scene, sceneError);
     if (first < 0) {
-        std::cerr << "deepwake: no scene \"" << opt.scene << "\" in the scene list\n";
+        std::cerr << "deepwake: --scene: " << sceneError << "\n";
         return 2;
     }
     if (!rt.loadSceneNow(first)) {
@@ -203,16 +259,16 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", opt.headless, "No window, no audio device, no GPU");
     cli.add_option("--data-dir", opt.dataDir, "Folder of the stored settings and cached files");
     cli.add_option("--content-dir", opt.contentDir, "Folder to read scenes and templates from");
-    cli.add_option("--frames", opt.frames, "Quit after this many frames")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--frame-dt", opt.frameDt, "Fixed frame time in seconds (default 1/60 headless)")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--seed", opt.seed, "Seed of the random generator");
+    NumberTexts numbers;
+    cli.add_option("--frames", numbers.frames, "Quit after this many frames");
+    cli.add_option("--frame-dt", numbers.frameDt,
+                   "Fixed frame time in seconds, at most 1 (default 1/60 headless)");
+    cli.add_option("--seed", numbers.seed, "Seed of the random generator");
     cli.add_option("--scene", opt.scene, "First scene, by position or name");
     cli.add_option("--input", opt.input, "Scripted input (JSON)");
     cli.add_option("--report", opt.report, "Write a JSON report at exit");
     auto* shot = cli.add_option("--screenshot", opt.screenshot, "Write a frame as a PNG");
-    cli.add_option("--screenshot-frame", opt.screenshotFrame, "The frame of --screenshot")
+    cli.add_option("--screenshot-frame", numbers.screenshotFrame, "The frame of --screenshot")
         ->needs(shot);
     cli.add_option("--promo-feed", opt.promoFeed,
                    "Link of the promotion feed to use in place of the game's (empty: none)");
@@ -224,10 +280,19 @@ int main(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
 
-    if (opt.checkContent) {
-        std::filesystem::path dir = dw::findContentDir(opt.contentDir);
-        addContentResources(dir);
-        return dw::runContentCheck(dir, std::cout);
+    std::string error;
+    if (!readNumbers(numbers, opt, error)) {
+        std::cerr << "deepwake: " << error << "\n";
+        return 2;
     }
-    return run(opt);
+    std::optional<std::filesystem::path> contentDir = contentFolder(opt, error);
+    if (!contentDir) {
+        std::cerr << "deepwake: " << error << "\n";
+        return 2;
+    }
+    if (opt.checkContent) {
+        addContentResources(*contentDir);
+        return dw::runContentCheck(*contentDir, std::cout);
+    }
+    return run(opt, *contentDir);
 }

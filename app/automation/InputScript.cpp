@@ -225,13 +225,13 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         error = placeOf(repeated->object) + "key " + inQuotes(repeated->key) + " is given twice";
         return std::nullopt;
     }
-    if (!root.is_object() || !root.contains("events") || !root["events"].is_array()) {
-        error = "input script needs {\"events\": [...]}";
+    std::string why;
+    if (root.is_object() && !onlyKeys(root, {"events"}, "the script", why)) {
+        error = "input script: " + why;
         return std::nullopt;
     }
-    std::string why;
-    if (!onlyKeys(root, {"events"}, "the script", why)) {
-        error = "input script: " + why;
+    if (!root.is_object() || !root.contains("events") || !root["events"].is_array()) {
+        error = "input script needs {\"events\": [...]}";
         return std::nullopt;
     }
     InputScript script;

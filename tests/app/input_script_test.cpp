@@ -29,7 +29,7 @@ TEST(InputScript, MalformedScriptsNameTheEvent) {
         {R"({"events": [{"frame": 1, "teleport": {"object": "Player"}}]})",
          "event 0: \"teleport\" needs"},
         // Misspelt keys at any level are refused, not skipped.
-        {R"({"evnets": [{"frame": 1, "key_down": 32}], "events": []})",
+        {R"({"evnets": [{"frame": 1, "key_down": 32}]})",
          "input script: unknown key \"evnets\" in the script (did you mean \"events\"?)"},
         {R"({"events": [{"frame": 1, "kye_down": 32}]})",
          "event 0: unknown action \"kye_down\" (did you mean \"key_down\"?)"},

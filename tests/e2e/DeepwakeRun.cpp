@@ -5,9 +5,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -86,7 +90,6 @@ Report DeepwakeRun::play(const std::vector<ScriptEvent>& events, long frames,
     const int n = ++runs_;
     const std::filesystem::path script = dir_ / ("script" + std::to_string(n) + ".json");
     const std::filesystem::path report = dir_ / ("report" + std::to_string(n) + ".json");
-    const std::filesystem::path output = dir_ / ("output" + std::to_string(n) + ".txt");
     Json list = Json::array();
     for (const ScriptEvent& e : events) {
         Json event = e.action;
@@ -95,11 +98,35 @@ Report DeepwakeRun::play(const std::vector<ScriptEvent>& events, long frames,
     }
     std::ofstream(script) << Json{{"events", list}}.dump(2);
 
-    std::vector<std::string> args = {
-        DEEPWAKE_EXE,    "--headless",         "--data-dir", data_.string(),
-        "--content-dir", DEEPWAKE_CONTENT_DIR, "--frames",   std::to_string(frames),
-        "--input",       script.string(),      "--report",   report.string()};
+    std::vector<std::string> args = {"--frames", std::to_string(frames), "--input", script.string(),
+                                     "--report", report.string()};
     for (std::string& a : extraArgs) args.push_back(std::move(a));
+    Launch ran = launch(std::move(args));
+    if (ran.exitCode != 0 || !std::filesystem::exists(report)) {
+        ADD_FAILURE() << "deepwake exited with " << ran.exitCode << ":\n" << ran.output;
+        return {};
+    }
+    Json json = Json::parse(readFile(report), nullptr, false);
+    if (json.is_discarded()) {
+        ADD_FAILURE() << "the report is not JSON:\n" << readFile(report);
+        return {};
+    }
+    return Report(std::move(json));
+}
+
+Launch DeepwakeRun::launch(std::vector<std::string> args, int timeoutSeconds) {
+    std::vector<std::string> all = {DEEPWAKE_EXE, "--headless", "--data-dir", data_.string()};
+    if (std::find(args.begin(), args.end(), "--content-dir") == args.end()) {
+        all.push_back("--content-dir");
+        all.push_back(DEEPWAKE_CONTENT_DIR);
+    }
+    for (std::string& a : args) all.push_back(std::move(a));
+    return spawn(std::move(all), timeoutSeconds);
+}
+
+Launch DeepwakeRun::spawn(std::vector<std::string> args, int timeoutSeconds) {
+    Launch result;
+    const std::filesystem::path output = dir_ / ("output" + std::to_string(++runs_) + ".txt");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -112,22 +139,23 @@ Report DeepwakeRun::play(const std::vector<ScriptEvent>& events, long frames,
     int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) {
-        ADD_FAILURE() << "could not start " << DEEPWAKE_EXE;
-        return {};
+        ADD_FAILURE() << "could not start " << argv[0];
+        return result;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
-    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (exitCode_ != 0 || !std::filesystem::exists(report)) {
-        ADD_FAILURE() << "deepwake exited with " << exitCode_ << ":\n" << readFile(output);
-        return {};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            result.output = "(killed after " + std::to_string(timeoutSeconds) + " s)\n";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    Json json = Json::parse(readFile(report), nullptr, false);
-    if (json.is_discarded()) {
-        ADD_FAILURE() << "the report is not JSON:\n" << readFile(report);
-        return {};
-    }
-    return Report(std::move(json));
+    exitCode_ = result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output += readFile(output);
+    return result;
 }
 
 }  // namespace e2e

@@ -62,6 +62,13 @@ private:
     Json json_;
 };
 
+/// How a launch ended: its exit code (-1 if it was killed, by a signal or for running past its
+/// time) and everything it printed.
+struct Launch {
+    int exitCode = -1;
+    std::string output;
+};
+
 class DeepwakeRun {
 public:
     /// Makes a fresh data folder, removed again with the run.
@@ -74,11 +81,17 @@ public:
     /// exit, no report) fails the calling test with the game's output.
     Report play(const std::vector<ScriptEvent>& events, long frames,
                 std::vector<std::string> extraArgs = {});
+    /// Runs deepwake headless on the run's data folder with `args` (and the game's content
+    /// folder unless they name one), and nothing else; for runs that are meant to fail. A run still
+    /// going after `timeoutSeconds` is killed.
+    Launch launch(std::vector<std::string> args, int timeoutSeconds = 60);
     /// The exit code of the last run.
     [[nodiscard]] int exitCode() const noexcept { return exitCode_; }
     [[nodiscard]] const std::filesystem::path& dataDir() const noexcept { return data_; }
 
 private:
+    Launch spawn(std::vector<std::string> args, int timeoutSeconds);
+
     dw::test::TempFolder dir_{"e2e"};
     std::filesystem::path data_ = dir_ / "data";
     int runs_ = 0;
