@@ -66,17 +66,19 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->cancelRequested.load() ? 1 : 0;
 }
 
+// `url` starts with `prefix` (lower case), whatever the case of its letters.
+bool startsWithScheme(std::string_view url, std::string_view prefix) {
+    if (url.size() <= prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = url[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
 bool isWebLink(std::string_view url) {
-    auto startsWith = [url](std::string_view prefix) {
-        if (url.size() <= prefix.size()) return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            char c = url[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            if (c != prefix[i]) return false;
-        }
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
+    return startsWithScheme(url, "http://") || startsWithScheme(url, "https://");
 }
 
 std::string tooLargeError(std::size_t limit) {
@@ -98,16 +100,19 @@ bool configure(CURL* easy, const std::string& url, Transfer& transfer, char* err
     };
     set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer), "error buffer");
     set(curl_easy_setopt(easy, CURLOPT_URL, url.c_str()), "link");
-    // Only web links, also when a server redirects elsewhere (file:, ftp:, ...).
+    // Only web links, also when a server redirects elsewhere (file:, ftp:, ...), and never from
+    // https down to http.
+    const char* redirects = WebRequest::redirectSchemes(url);
 #if LIBCURL_VERSION_NUM >= 0x075500
     set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols), "protocols");
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols),
-        "redirect protocols");
+    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, redirects), "redirect protocols");
 #else
+    const long redirectMask = std::string_view(redirects) == "https"
+                                  ? long{CURLPROTO_HTTPS}
+                                  : long{CURLPROTO_HTTP | CURLPROTO_HTTPS};
     set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS, long{CURLPROTO_HTTP | CURLPROTO_HTTPS}),
         "protocols");
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, long{CURLPROTO_HTTP | CURLPROTO_HTTPS}),
-        "redirect protocols");
+    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, redirectMask), "redirect protocols");
 #endif
     set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L), "redirects");
     set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects)),
@@ -251,6 +256,10 @@ WebRequest WebRequest::get(MainThreadQueuePtr queue, std::string url, WebRequest
         return failLater(std::string("cannot start a web request: ") + e.what());
     }
     return request;
+}
+
+const char* WebRequest::redirectSchemes(std::string_view url) noexcept {
+    return startsWithScheme(url, "https://") ? "https" : kAllowedProtocols;
 }
 
 WebRequest::WebRequest() noexcept = default;

@@ -9,7 +9,8 @@
 //   // With a callback (the request object must be kept: dropping it cancels the transfer):
 //   request_ = dw::WebRequest::get(runtime(), link, {}, [](const dw::WebResponse& r) { ... });
 //
-// Only http and https are fetched, also across redirects (at most `maxRedirects`). A transfer is
+// Only http and https are fetched, also across redirects (at most `maxRedirects`), and a link
+// that starts on https never follows a redirect to plain http. A transfer is
 // bounded by a connect time-out, a total time-out and a body cap; a status outside 200-299 is a
 // failure ("HTTP 404"). Destroying or cancelling a request stops its transfer at once and joins
 // the worker, so nothing is left running; a request that outlives its runtime does no harm (the
@@ -23,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -65,6 +67,10 @@ public:
                                         WebRequestOptions options = {}, Callback onComplete = {});
     [[nodiscard]] static WebRequest get(MainThreadQueuePtr queue, std::string url,
                                         WebRequestOptions options = {}, Callback onComplete = {});
+
+    /// The schemes a redirect from `url` may lead to, as libcurl lists them: "https" for an https
+    /// link (what was asked for in private stays private), "http,https" otherwise.
+    [[nodiscard]] static const char* redirectSchemes(std::string_view url) noexcept;
 
     WebRequest() noexcept;
     WebRequest(WebRequest&& other) noexcept;

@@ -194,6 +194,16 @@ TEST_F(WebRequestTest, FailuresCarryAReason) {
     }
 }
 
+TEST_F(WebRequestTest, AnHttpsLinkNeverRedirectsToPlainHttp) {
+    // No TLS server runs here, so the rule libcurl is given is what is checked.
+    EXPECT_STREQ(dw::WebRequest::redirectSchemes("https://promo.example/a.png"), "https");
+    EXPECT_STREQ(dw::WebRequest::redirectSchemes("HTTPS://promo.example/a.png"), "https");
+    EXPECT_STREQ(dw::WebRequest::redirectSchemes("http://promo.example/a.png"), "http,https");
+    // A plain http link may still be sent on to http.
+    dw::WebResponse r = fetch(server_.url("/hop/1"));
+    EXPECT_TRUE(r.ok()) << r.error;
+}
+
 TEST_F(WebRequestTest, GivesUpAfterTheTotalTimeOut) {
     dw::WebRequestOptions shortTimeOut;
     shortTimeOut.totalTimeout = 300ms;
