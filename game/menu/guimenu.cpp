@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/EventManagerSingleton.h"
+#include "game/common/SaturatingAdd.h"
 #include "game/common/SettingKeys.h"
 
 DW_COMPONENT(guimenu) {
@@ -163,7 +164,8 @@ void guimenu::Nowatch() {
 }
 
 void guimenu::ShowRewardedAd() {
-    settingsOf(runtime()).setInt(settingkeys::kTotalscore, scorecount + kVideoReward);
+    settingsOf(runtime()).setInt(settingkeys::kTotalscore,
+                                 progress::saturatingAdd(scorecount, kVideoReward));
 }
 
 // --- [SECTION] Sound, quitting, store pages ----------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/settings/Settings.h"
 #include "engine/ui/Text.h"
 #include "game/common/EventManagerSingleton.h"
+#include "game/common/SaturatingAdd.h"
 #include "game/common/SettingKeys.h"
 #include "game/common/StaticsReset.h"
 
@@ -202,7 +203,7 @@ void gameplay::update() {
 
     if (Isdead) {
         // Several takes in one frame earn one bonus.
-        int score = settings.getInt(settingkeys::kTotalscore) + kTakeBonus;
+        int score = progress::saturatingAdd(settings.getInt(settingkeys::kTotalscore), kTakeBonus);
         settings.setInt(settingkeys::kTotalscore, score);
         TotalScore = score;
         showScore(score);
@@ -244,8 +245,9 @@ std::string gameplay::doubleDigitFormat(std::uint32_t num) {
 dw::Routine gameplay::successwait() {
     co_await dw::waitSeconds(kSuccessDelay);
     dw::Settings& settings = settingsOf(runtime());
-    settings.setInt(settingkeys::kTotalscore,
-                    settings.getInt(settingkeys::kTotalscore) + kSuccessBonus);
+    settings.setInt(
+        settingkeys::kTotalscore,
+        progress::saturatingAdd(settings.getInt(settingkeys::kTotalscore), kSuccessBonus));
     setShown(Success, true);
     setShown(Map, false);
     setShown(cfpp, false);
@@ -304,7 +306,7 @@ bool gameplay::windowOpen() const {
 
 void gameplay::CompleteMission() {
     dw::Settings& settings = settingsOf(runtime());
-    int level = settings.getInt(settingkeys::kLevel) + 1;
+    int level = progress::saturatingAdd(settings.getInt(settingkeys::kLevel), 1);
     settings.setInt(settingkeys::kLevel, level);
     Currentlevel = missionOfLevel(level);
     setShown(Success, false);

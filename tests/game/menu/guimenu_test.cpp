@@ -217,6 +217,13 @@ TEST_F(MainMenu, EachCompletedVideoAddsTheRewardToTheScoreOfTheLastFrame) {
     EXPECT_EQ(settings().getInt("Totalscore"), 1000);
 }
 
+TEST_F(MainMenu, TheVideoRewardStopsAtTheLargestScore) {
+    settings().setInt("Totalscore", 2147483600);
+    guimenu& m = open();
+    m.ShowRewardedAd();
+    EXPECT_EQ(settings().getInt("Totalscore"), 2147483647);
+}
+
 TEST_F(MainMenu, TheSoundToggleSwitchesTheMasterVolumeAndTheButtonPicture) {
     guimenu& m = open();
     auto* image = rt.findIncludingInactive("VolumeButton")->getComponent<dw::Image>();

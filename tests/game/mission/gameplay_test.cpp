@@ -260,6 +260,18 @@ TEST_F(Mission, TwoTakesInOneFrameEarnOneBonus) {
     EXPECT_EQ(settings().getInt("Totalscore"), 1600);
 }
 
+TEST_F(Mission, TheTakeBonusStopsAtTheLargestScoreInsteadOfWrapping) {
+    storedLevel(7, 2147483600);
+    startMission();
+    gameplay::Isdead = true;
+    frames(1);
+    EXPECT_EQ(settings().getInt("Totalscore"), 2147483647);
+    EXPECT_EQ(text("ScoreText"), "2147483647");
+    gameplay::Isdead = true;
+    frames(1);
+    EXPECT_EQ(settings().getInt("Totalscore"), 2147483647);
+}
+
 TEST_F(Mission, TheScoreDisplayFollowsTheStoredScoreEveryFrame) {
     startMission();
     settings().setInt("Totalscore", 777);

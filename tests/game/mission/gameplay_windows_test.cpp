@@ -71,6 +71,27 @@ TEST_F(MissionWindows, CompletingTheTwelfthMissionStoresLevelThirteenAndPlaysMis
     EXPECT_TRUE(shown("Diamond1"));
 }
 
+TEST_F(MissionWindows, TheSuccessBonusAndTheNextLevelStopAtTheLargestInt) {
+    storedLevel(2147483647, 2147483000);
+    startMission();
+    ASSERT_EQ(controller().Currentlevel,
+              7);  // level 2147483647 is the seventh mission of its round
+    gameplay::human = 3;
+    advance(3.0f + 2 * kDt);
+    ASSERT_TRUE(shown("Success"));
+    EXPECT_EQ(settings().getInt("Totalscore"), 2147483300);
+    controller().CompleteMission();
+    EXPECT_EQ(settings().getInt("Level"), 2147483647);
+    frames(2);
+    EXPECT_EQ(controller().Currentlevel, 7);
+
+    settings().setInt("Totalscore", 2147483600);
+    gameplay::human = 3;
+    advance(3.0f + 2 * kDt);
+    ASSERT_TRUE(shown("Success"));
+    EXPECT_EQ(settings().getInt("Totalscore"), 2147483647);
+}
+
 TEST_F(MissionWindows, AGoalMetWithLessThanFourSecondsLeftFailsDuringTheWait) {
     limits[3] = 5.0f;
     storedLevel(4);
