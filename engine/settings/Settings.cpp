@@ -1,6 +1,7 @@
 #include "engine/settings/Settings.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -11,8 +12,10 @@ Settings::Settings(Runtime& runtime) : Settings(runtime, nullptr) {}
 
 Settings::Settings(Runtime& runtime, std::unique_ptr<SettingsFile> file)
     : runtime_(runtime), file_(std::move(file)) {
-    endOfFrameHandler_ = runtime_.addPhaseHandler(phase::kSettingsCommit, [this] { commit(); });
-    quitHandler_ = runtime_.addPhaseHandler(phase::kSettingsCommitAtQuit, [this] { commit(); });
+    endOfFrameHandler_ =
+        runtime_.addPhaseHandler(phase::kSettingsCommit, [this] { commit(false); });
+    // At quit the file gets one more try whatever the backoff says.
+    quitHandler_ = runtime_.addPhaseHandler(phase::kSettingsCommitAtQuit, [this] { commit(true); });
 }
 
 std::unique_ptr<Settings> Settings::openFile(Runtime& runtime, const std::filesystem::path& file) {
@@ -26,10 +29,10 @@ std::unique_ptr<Settings> Settings::openFile(Runtime& runtime, const std::filesy
 }
 
 Settings::~Settings() {
-    commit();
+    commit(true);
     if (file_ && hasPendingChanges()) {
         Log::error("Stored settings: {} change(s) could not be written to {} and are lost",
-                   changed_.size(), file_->path().string());
+                   pendingChangeCount(), file_->path().string());
     }
 }
 
@@ -127,20 +130,27 @@ void Settings::deleteAll() {
 // --- Committing --------------------------------------------------------------------------------
 
 void Settings::commit() {
+    commit(false);
+}
+
+void Settings::commit(bool ignoreBackoff) {
     if (!hasPendingChanges()) return;
-    if (!file_) {
+    if (isMemoryOnly()) {
         settleChanges();
         return;
     }
-    if (!fileOpen_ && !openStore()) return;
+    if (state_ == FileState::Retrying) {
+        if (!ignoreBackoff && runtime_.time().realtimeSinceStartup() < retryAt_) return;
+        if (!openStore()) return;
+    }
     if (!writeChanges()) {
-        fileOpen_ = false;
-        reportWriteFailure(file_->lastError());
+        startRetrying(file_->lastError());
         return;
     }
     settleChanges();
-    if (failureReported_) {
-        failureReported_ = false;
+    retryDelay_ = 0.0;
+    if (writeFailing_) {
+        writeFailing_ = false;
         Log::info("Stored settings are written to {} again", file_->path().string());
     }
 }
@@ -148,39 +158,95 @@ void Settings::commit() {
 bool Settings::openStore() {
     SettingsFile::OpenReport report = file_->open();
     const std::string where = file_->path().string();
-    fileOpen_ = report.access == SettingsFile::Access::Writable;
-    if (!report.movedAsideTo.empty()) {
-        if (fileOpen_) {
-            Log::warning(
-                "Stored settings file {} was unreadable ({}); moved it aside to {} and started a "
-                "fresh store",
-                where, report.damage, report.movedAsideTo.string());
-        } else {
-            Log::warning(
-                "Stored settings file {} was unreadable ({}); moved it aside to {}, but a fresh "
-                "store cannot "
-                "be written ({}); keeping the settings in memory and retrying",
-                where, report.damage, report.movedAsideTo.string(), report.problem);
-            failureReported_ = true;
-        }
-    } else if (!fileOpen_) {
-        reportWriteFailure(report.damage.empty() ? report.problem
-                                                 : report.damage + "; " + report.problem);
+    for (const SettingsFile::ClampedValue& c : report.clamped) {
+        Log::warning(
+            "Stored setting \"{}\" in {} holds {}, beyond what a whole-number setting "
+            "holds; read as {}",
+            printable(c.key), where, c.stored, c.readAs);
     }
-    takeRows(std::move(report.rows));
-    return fileOpen_;
+    if (report.access == SettingsFile::Access::Refused) {
+        keepInMemoryOnly(report.problem);
+        return false;
+    }
+    if (report.access == SettingsFile::Access::Unreadable) {
+        if (!everRead_) {
+            // Writing this run's values there later would replace whatever it holds.
+            keepInMemoryOnly(
+                fmt::format("{} cannot be read ({}); it is left as it is", where, report.problem));
+            return false;
+        }
+        startRetrying(report.problem);  // its values are in memory already
+        return false;
+    }
+    if (!report.movedAsideTo.empty()) {
+        Log::warning(
+            "Stored settings file {} could not be used ({}); moved it aside to {} and "
+            "started a fresh store",
+            where, report.damage, report.movedAsideTo.string());
+    } else if (report.wasEmpty) {
+        Log::warning(
+            "Stored settings file {} was empty (0 bytes); starting with no stored "
+            "progress",
+            where);
+    }
+    const bool readable = report.access == SettingsFile::Access::Writable ||
+                          report.access == SettingsFile::Access::ReadOnly;
+    if (readable) {
+        everRead_ = true;
+        takeRows(std::move(report.rows));
+    }
+    if (report.access != SettingsFile::Access::Writable) {
+        if (report.access == SettingsFile::Access::Unavailable) everRead_ = true;  // nothing there
+        startRetrying(report.problem);
+        return false;
+    }
+    state_ = FileState::Open;
+    return true;
+}
+
+void Settings::keepInMemoryOnly(std::string_view why) {
+    state_ = FileState::MemoryOnly;
+    Log::error(
+        "Stored settings: {}; this run keeps its settings in memory only and writes "
+        "nothing to disk",
+        why);
+}
+
+void Settings::startRetrying(std::string_view why) {
+    state_ = FileState::Retrying;
+    retryDelay_ = retryDelay_ == 0.0 ? 1.0 : std::min(retryDelay_ * 2.0, kMaxRetrySeconds);
+    retryAt_ = runtime_.time().realtimeSinceStartup() + retryDelay_;
+    if (!writeFailing_) {
+        writeFailing_ = true;
+        Log::warning(
+            "Stored settings cannot be written to {} ({}); keeping them in memory and trying "
+            "again every few seconds",
+            file_->path().string(), why);
+    }
 }
 
 void Settings::takeRows(std::vector<Entry>&& rows) {
-    // On a reopen the cache is the truth and the file may be a fresh one or may have missed
-    // writes: every cached value is written again. (On the first open the cache is empty.)
-    for (SlotEntry& entry : slots_) {
-        if (entry.second.present) markChanged(entry);
-    }
+    // This run's changes win; every other key takes what the file holds now (it may have been
+    // read only in part before, or changed under us), so nothing stored is lost to an older
+    // copy. A key the cache holds and the file lacks (a fresh file after a damaged one was
+    // moved aside) is written again, and only such keys, so the count of changes stays true.
     if (wipePending_) return;  // whatever the file holds is about to be erased
-    // Keys only the file knows (it could not be read before) join the cache as they are.
-    for (Entry& row : rows)
-        slots_.try_emplace(std::move(row.key), Slot{std::move(row.value), true, false});
+    std::unordered_set<std::string_view> inFile;
+    inFile.reserve(rows.size());
+    for (Entry& row : rows) {
+        auto it = slots_.find(row.key);
+        if (it == slots_.end()) {
+            it = slots_.emplace(std::move(row.key), Slot{std::move(row.value), true, false}).first;
+        } else if (!it->second.changed) {
+            it->second.value = std::move(row.value);
+            it->second.present = true;
+        }
+        inFile.insert(it->first);
+    }
+    for (SlotEntry& entry : slots_) {
+        if (entry.second.present && !entry.second.changed && !inFile.contains(entry.first))
+            markChanged(entry);
+    }
 }
 
 bool Settings::writeChanges() {
@@ -206,14 +272,6 @@ void Settings::settleChanges() {
     }
     changed_.clear();
     wipePending_ = false;
-}
-
-void Settings::reportWriteFailure(std::string_view why) {
-    if (failureReported_) return;
-    failureReported_ = true;
-    Log::warning(
-        "Stored settings cannot be written to {} ({}); keeping them in memory and retrying",
-        file_->path().string(), why);
 }
 
 }  // namespace dw

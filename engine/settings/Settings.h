@@ -7,10 +7,16 @@
 // and at quit, so no frame waits on the disk and a killed process loses at most the frame it
 // was in.
 //
-// Faults never reach the game: a damaged or unreadable file is moved aside ("<file>.corrupt-
-// <time>") and the game starts on a fresh store; a disk that refuses writes (full, read-only,
-// missing) leaves the values in memory, is reported once, and is retried on the following
-// commits until the values land.
+// Faults never reach the game, and nothing already stored is ever lost to the defaults of a run:
+// - a damaged file, or one that is not ours (another schema, triggers, views), is moved aside
+//   ("<file>.corrupt-<time>") and the game starts on a fresh store;
+// - a file that is there but cannot be read at start (permissions, a lock), and a path that is
+//   not a regular file (a link, a FIFO, a folder), are left as they are: the run keeps its
+//   settings in memory only and never writes to that path, so a file that becomes readable
+//   later still holds what it held;
+// - a disk that refuses writes (full, read-only, no folder) leaves the values in memory; it is
+//   tried again after a backoff of seconds (1, 2, 4, ... at most kMaxRetrySeconds) and at quit,
+//   with one log line when writing stops and one when it works again.
 //
 // Main thread only.
 
@@ -39,6 +45,8 @@ public:
 
     /// The name of the settings file inside the persistent data folder.
     static constexpr std::string_view kFileName = "settings.db";
+    /// The longest wait between two tries at a file that refuses writes.
+    static constexpr double kMaxRetrySeconds = 30.0;
 
     /// A store in memory only (nothing is written anywhere); commits at the end of every frame
     /// and at quit like the file-backed one.
@@ -71,7 +79,8 @@ public:
     void deleteAll();
 
     /// Writes every change since the last commit in one transaction; without changes it does
-    /// nothing (no disk access). On a failed write the changes stay pending for the next commit.
+    /// nothing (no disk access). On a failed write the changes stay pending; while the file
+    /// refuses writes, a commit before the next try is due does nothing either.
     void commit();
 
     // --- State -----------------------------------------------------------------------------
@@ -81,10 +90,24 @@ public:
     [[nodiscard]] bool hasPendingChanges() const noexcept {
         return !changed_.empty() || wipePending_;
     }
+    /// Number of changed keys not yet on disk (a deleteAll not yet on disk counts as one).
+    [[nodiscard]] std::size_t pendingChangeCount() const noexcept {
+        return changed_.size() + (wipePending_ ? 1 : 0);
+    }
     /// False while the file refuses writes (the values wait in memory); true in memory.
-    [[nodiscard]] bool isWritable() const noexcept { return !file_ || fileOpen_; }
+    [[nodiscard]] bool isWritable() const noexcept { return !file_ || state_ == FileState::Open; }
+    /// True for a store in memory, and for one whose file was refused or unreadable at start:
+    /// this run writes nothing to disk.
+    [[nodiscard]] bool isMemoryOnly() const noexcept {
+        return !file_ || state_ == FileState::MemoryOnly;
+    }
 
 private:
+    enum class FileState {
+        Open,        // the file takes the commits
+        Retrying,    // the file refuses writes; tried again at retryAt_
+        MemoryOnly,  // refused or unreadable at start: never written by this run
+    };
     struct Slot {
         Value value;
         bool present = true;  // false: deleted, kept until the deletion is committed
@@ -104,11 +127,13 @@ private:
     [[nodiscard]] const Slot* findPresent(std::string_view key) const;
     SlotEntry& entryFor(std::string_view key);
     void markChanged(SlotEntry& entry);
+    void commit(bool ignoreBackoff);
     bool openStore();
+    void keepInMemoryOnly(std::string_view why);
     void takeRows(std::vector<Entry>&& rows);
     bool writeChanges();
     void settleChanges();
-    void reportWriteFailure(std::string_view why);
+    void startRetrying(std::string_view why);
 
     Runtime& runtime_;
     std::unique_ptr<SettingsFile> file_;
@@ -117,8 +142,11 @@ private:
     // a frame's writes allocate nothing in the steady state.
     std::vector<SlotEntry*> changed_;
     bool wipePending_ = false;
-    bool fileOpen_ = false;
-    bool failureReported_ = false;
+    FileState state_ = FileState::Retrying;
+    bool everRead_ = false;      // the file's values have been read (or it started empty)
+    double retryAt_ = 0.0;       // realtimeSinceStartup of the next try
+    double retryDelay_ = 0.0;    // 0 while writes land
+    bool writeFailing_ = false;  // said so in the log; "written again" is owed
     PhaseHandle endOfFrameHandler_;
     PhaseHandle quitHandler_;
 };

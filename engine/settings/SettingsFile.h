@@ -4,8 +4,16 @@
 // It decides nothing about retries or logging; Settings does.
 //
 // The table is `settings(key TEXT PRIMARY KEY, value)` with no column affinity, so an int is
-// stored as INTEGER and a string as TEXT and each reads back as what it was.
+// stored as INTEGER and a string as TEXT and each reads back as what it was. A file holding
+// anything else (other tables, views, indexes, triggers, a table of another shape) is not ours
+// and counts as damaged, so nothing a tampered file carries runs on the game's writes.
+//
+// The path must be a regular file (or nothing yet), and so must its journals: a link could send
+// the writes out of the data folder and a FIFO would hang the first read; such a path is refused
+// and never opened. A file that is there but cannot be read (permissions, another program's
+// lock) is left exactly as it is.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,16 +34,27 @@ public:
     enum class Access {
         Writable,     // open for writing
         ReadOnly,     // the rows could be read but the file cannot be written now
-        Unavailable,  // nothing could be read; the file cannot be written now
+        Unavailable,  // there is no file and none can be made now (no folder, a read-only disk)
+        Unreadable,   // a file is there but cannot be read now; it was not touched
+        Refused,      // the path is not a regular file (a link, a FIFO, a folder); not touched
+    };
+    /// A stored int beyond the range of int, read as the nearest int.
+    struct ClampedValue {
+        std::string key;
+        std::int64_t stored = 0;
+        int readAs = 0;
     };
     struct OpenReport {
         Access access = Access::Unavailable;
         std::vector<SettingEntry> rows;
+        std::vector<ClampedValue> clamped;
+        /// The file was there with no bytes at all: whatever it held is gone.
+        bool wasEmpty = false;
         /// Where a damaged or unreadable file was moved; empty if nothing was moved.
         std::filesystem::path movedAsideTo;
         /// Why the file was moved aside.
         std::string damage;
-        /// Why the file cannot be written (Access other than Writable).
+        /// Why the file cannot be written or read (Access other than Writable).
         std::string problem;
     };
 
@@ -45,7 +64,8 @@ public:
     SettingsFile& operator=(const SettingsFile&) = delete;
 
     /// Opens the file for writing (making its folder and the file if missing) and reads every
-    /// row. A damaged file is moved aside and a fresh one made in its place.
+    /// row. A damaged file is moved aside and a fresh one made in its place; an unreadable or
+    /// refused one is left alone.
     OpenReport open();
     void close() noexcept;
     [[nodiscard]] bool isOpen() const noexcept { return db_ != nullptr; }
@@ -63,10 +83,13 @@ public:
 private:
     enum class Failure { None, Damaged, Inaccessible };
 
-    Failure openWritable(std::vector<SettingEntry>& rows);
-    Failure openReadOnly(std::vector<SettingEntry>& rows);
+    Failure openWritable(OpenReport& report);
+    Failure openReadOnly(OpenReport& report);
     Failure check(sqlite3* db);
-    Failure readRows(sqlite3* db, std::vector<SettingEntry>& rows);
+    Failure checkSchema(sqlite3* db);
+    Failure damaged(sqlite3* db, std::string why);
+    Failure readRows(sqlite3* db, OpenReport& report);
+    [[nodiscard]] std::string refusal() const;
     Failure prepareWrites();
     Failure fail(sqlite3* db, int rc, std::string_view what);
     bool moveAside(std::filesystem::path& movedTo);
