@@ -6,9 +6,11 @@
 // then does itself.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -40,6 +42,7 @@ public:
         std::filesystem::remove_all(folder_, ec);
     }
     Settings& settings() { return *settings_; }
+    Runtime& runtime() { return runtime_; }
 
 private:
     std::filesystem::path folder_;
@@ -184,6 +187,43 @@ void BM_PacedFramesOfTwentyKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_PacedFramesOfTwentyKeys)
     ->Iterations(480)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Frames at 60 per second on a store of 20,000 keys whose disk refuses every write (a full disk,
+// as the process's file-size limit makes it): each frame changes a key and ends with its commit.
+// Tries at the file come seconds apart, so most frames touch no disk; "slowest_us" is a try
+// (the store opened and all its rows read again).
+void BM_FramesWhileTheDiskRefusesWrites(benchmark::State& state) {
+    BenchStore store;
+    Settings& settings = store.settings();
+    const std::vector<std::string> names = keys(20000);
+    for (const std::string& key : names) settings.setString(key, "https://example.org/" + key);
+    settings.commit();
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit full = saved;
+    full.rlim_cur = 1;
+    setrlimit(RLIMIT_FSIZE, &full);
+    auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    int frame = 0;
+    double slowest = 0.0;
+    for (auto _ : state) {
+        settings.setInt("Totalscore", ++frame);
+        auto start = std::chrono::steady_clock::now();
+        store.runtime().step(1.0f / 60.0f);
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        slowest = std::max(slowest, seconds * 1e6);
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+    state.counters["slowest_us"] = slowest;
+    state.counters["writable"] = settings.isWritable() ? 1 : 0;
+}
+BENCHMARK(BM_FramesWhileTheDiskRefusesWrites)
+    ->Iterations(3600)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
