@@ -1,6 +1,7 @@
 // Loading scenes and instantiating templates from files.
 //   content_bench --benchmark_filter=Scene     a 500-object, 1,500-component scene
 //   content_bench --benchmark_filter=Template  a 20-object template
+//   content_bench --benchmark_filter=Chain     checking a chain of 16 and of 3,000 templates
 
 #include <benchmark/benchmark.h>
 
@@ -227,6 +228,28 @@ void BM_TemplateInstantiate20Objects(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TemplateInstantiate20Objects)->Unit(benchmark::kMicrosecond);
+
+// Checking a chain of templates, each holding an instance of the next: every file is read once,
+// and the part of the chain past the nesting limit is refused without being built.
+void BM_CheckAChainOfTemplates(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto library = ContentLibrary::open(content().dir());
+        for (int i = 0; i < count; ++i) {
+            library->addTemplateText("Link" + std::to_string(i),
+                                     i + 1 == count ? R"({"components": [{"type": "Voice"}]})"
+                                                    : R"({"children": [{"template": "Link)" +
+                                                          std::to_string(i + 1) + R"("}]})");
+        }
+        auto scene = library->sceneFromText("chain", R"({"objects": [{"template": "Link0"}]})");
+        state.ResumeTiming();
+        std::string error;
+        benchmark::DoNotOptimize(scene->prepare(error));
+    }
+    state.counters["templates"] = static_cast<double>(count);
+}
+BENCHMARK(BM_CheckAChainOfTemplates)->Arg(16)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dw::contentbench

@@ -35,6 +35,9 @@ struct ComponentInfo {
     /// The address the field readers take for a component of this type (the component as its
     /// own class, which need not be where its Component part starts).
     void* (*fieldOwner)(Component&) = nullptr;
+    /// A physics collider: content files may give an object only so many
+    /// (ContentLimits::kMaxCollidersPerObject).
+    bool isCollider = false;
 
     [[nodiscard]] const FieldInfo* field(std::string_view fieldName) const {
         for (const FieldInfo& f : fields) {
@@ -63,7 +66,8 @@ private:
 template <class T>
 class ComponentBuilder : public FieldListBuilder<T> {
 public:
-    explicit ComponentBuilder(std::vector<FieldInfo>& fields) : FieldListBuilder<T>(fields) {}
+    explicit ComponentBuilder(ComponentInfo& info)
+        : FieldListBuilder<T>(info.fields), info_(info) {}
 
     template <class M>
     ComponentBuilder& field(const char* name, M T::*member) {
@@ -81,6 +85,14 @@ public:
         MessageRegistrar<T> registrar(name, fn);
         return *this;
     }
+    /// Marks the type as a physics collider (ComponentInfo::isCollider).
+    ComponentBuilder& collider() {
+        info_.isCollider = true;
+        return *this;
+    }
+
+private:
+    ComponentInfo& info_;
 };
 
 namespace detail {
@@ -93,7 +105,7 @@ struct ComponentRegistration {
         ComponentInfo info;
         info.name = detail::unqualifiedName(qualifiedName);
         info.type = std::type_index(typeid(T));
-        ComponentBuilder<T> builder(info.fields);
+        ComponentBuilder<T> builder(info);
         describe(builder);
         info.create = [](SceneObject& o) -> Component& { return o.addComponent<T>(); };
         info.fieldOwner = [](Component& c) -> void* { return static_cast<T*>(&c); };

@@ -28,6 +28,16 @@ std::vector<std::string> jsonFilesIn(const std::filesystem::path& folder) {
     return names;
 }
 
+// "template "Shark" has errors (its first error)". The first error of a template that uses a
+// broken one quotes that one's in turn, so the quote is cut short: a chain of broken templates
+// must not make messages that grow with every link.
+std::string hasErrors(std::string_view name, const FileDescription& d) {
+    constexpr std::size_t kQuoted = 300;
+    std::string first = d.errors.front().text();
+    if (first.size() > kQuoted) first = first.substr(0, kQuoted) + "...";
+    return "template \"" + std::string(name) + "\" has errors (" + first + ")";
+}
+
 }  // namespace
 
 std::shared_ptr<ContentLibrary> ContentLibrary::open(std::filesystem::path dir) {
@@ -190,21 +200,53 @@ void ContentLibrary::addTemplateText(const std::string& name, std::string text) 
     templates_[name] = std::make_shared<FileTemplate>(name, weak_from_this(), std::move(source));
 }
 
+std::string ContentLibrary::loadingChain(std::string_view name) const {
+    std::string chain;
+    auto from = std::find(loading_.begin(), loading_.end(), name);
+    for (auto it = from; it != loading_.end(); ++it) chain += *it + " -> ";
+    return chain + std::string(name);
+}
+
+void ContentLibrary::noteUnread(std::string_view name) {
+    if (std::find(unread_.begin(), unread_.end(), name) == unread_.end())
+        unread_.emplace_back(name);
+}
+
 TemplateRef ContentLibrary::templateForInstance(std::string_view name, std::string& why) {
     TemplateRef t = findTemplate(name, why);
     const auto* file = dynamic_cast<const FileTemplate*>(t.get());
     if (!file) return t;
     if (file->isLoading()) {
-        std::string chain;
-        auto from = std::find(loading_.begin(), loading_.end(), name);
-        for (auto it = from; it != loading_.end(); ++it) chain += *it + " -> ";
-        why = "template \"" + std::string(name) + "\" contains itself (" + chain +
-              std::string(name) + ")";
+        why = "template \"" + std::string(name) + "\" contains itself (" + loadingChain(name) + ")";
+        return nullptr;
+    }
+    if (!file->isLoaded()) {
+        noteUnread(name);
         return nullptr;
     }
     if (!file->description().usable()) {
-        why = "template \"" + std::string(name) + "\" has errors (" +
-              file->description().errors.front().text() + ")";
+        why = hasErrors(name, file->description());
+        return nullptr;
+    }
+    return t;
+}
+
+TemplateRef ContentLibrary::templateForReference(std::string_view name, std::string& why) {
+    TemplateRef t = findTemplate(name, why);
+    const auto* file = dynamic_cast<const FileTemplate*>(t.get());
+    if (!file) return t;
+    if (file->isLoading()) {
+        // Each copy would make another when it spawns, strikes or dies, without end.
+        why = "template \"" + std::string(name) + "\" would instantiate itself (" +
+              loadingChain(name) + ")";
+        return nullptr;
+    }
+    if (!file->isLoaded()) {
+        noteUnread(name);
+        return t;
+    }
+    if (!file->description().usable()) {
+        why = hasErrors(name, file->description());
         return nullptr;
     }
     return t;
@@ -213,30 +255,86 @@ TemplateRef ContentLibrary::templateForInstance(std::string_view name, std::stri
 std::shared_ptr<const FileDescription> ContentLibrary::describe(FileKind kind,
                                                                 const std::string& name,
                                                                 const ContentSource& source) {
+    // One entry per file being read: the file asked for, then each template that the entry
+    // below it found it needs (a chain of references, so a template met again is a cycle).
+    struct Reading {
+        FileKind kind;
+        std::string name;
+        const ContentSource* source;
+        const FileTemplate* file;  // nullptr for the file asked for
+        std::vector<std::string> needs;
+        std::optional<Json> parsed;  // kept between tries
+    };
+    std::vector<Reading> stack;
+    stack.push_back({kind, name, &source, nullptr, {}, std::nullopt});
+    const std::size_t outerLoading = loading_.size();
+    if (kind == FileKind::Template) loading_.push_back(name);
+    for (;;) {
+        Reading& top = stack.back();
+        if (!top.needs.empty()) {
+            std::string next = std::move(top.needs.back());
+            top.needs.pop_back();
+            std::string ignored;
+            TemplateRef t = findTemplate(next, ignored);
+            const auto* file = dynamic_cast<const FileTemplate*>(t.get());
+            if (!file || file->isLoaded() || file->isLoading()) continue;
+            file->loading_ = true;
+            loading_.push_back(next);
+            stack.push_back({FileKind::Template, next, &file->source_, file, {}, std::nullopt});
+            continue;
+        }
+        unread_.clear();
+        std::shared_ptr<FileDescription> d =
+            describeOnce(top.kind, top.name, *top.source, top.parsed);
+        if (!unread_.empty()) {
+            top.needs.assign(unread_.rbegin(), unread_.rend());  // read in the order met
+            top.parsed = std::move(d->document);
+            continue;
+        }
+        if (stack.size() == 1) {
+            loading_.resize(outerLoading);
+            return d;
+        }
+        top.file->description_ = std::move(d);
+        top.file->loading_ = false;
+        loading_.pop_back();
+        stack.pop_back();
+    }
+}
+
+std::shared_ptr<FileDescription> ContentLibrary::describeOnce(FileKind kind,
+                                                              const std::string& name,
+                                                              const ContentSource& source,
+                                                              std::optional<Json>& parsed) {
     auto d = std::make_shared<FileDescription>();
     d->kind = kind;
     d->name = name;
     d->label = source.label;
-    std::string text;
-    std::string why;
-    if (!source.read(text, why)) {
-        d->errors.push_back({source.label, "", why});
-        return d;
+    if (parsed) {
+        d->document = std::move(*parsed);
+        parsed.reset();
+    } else {
+        std::string text;
+        std::string why;
+        if (!source.read(text, why)) {
+            d->errors.push_back({source.label, "", why});
+            return d;
+        }
+        std::optional<Json> doc = JsonText::parse(text, why);
+        if (!doc) {
+            d->errors.push_back({source.label, "", why});
+            return d;
+        }
+        d->document = std::move(*doc);
     }
-    std::optional<Json> doc = JsonText::parse(text, why);
-    if (!doc) {
-        d->errors.push_back({source.label, "", why});
-        return d;
-    }
-    d->document = std::move(*doc);
-    if (kind == FileKind::Template) loading_.push_back(name);
     DescriptionReader(*d, *this).read();
+    // Files it needs are read first and this one again; one past a limit is never built.
+    if (!unread_.empty() || d->overLimits) return d;
     // Built once out of sight: what a build would find wrong is found now, before any scene
-    // is unloaded for it.
+    // is unloaded for it. A template a field names that is not read yet is noted here too.
     std::vector<ContentError> found = DescriptionBuilder::check(*d, *this);
     d->errors.insert(d->errors.end(), std::make_move_iterator(found.begin()),
                      std::make_move_iterator(found.end()));
-    if (kind == FileKind::Template) loading_.pop_back();
     return d;
 }
 

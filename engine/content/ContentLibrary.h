@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,12 +70,21 @@ public:
     void clearCache();
 
     // --- For the loader ----------------------------------------------------------------------
-    /// Reads, describes and checks one file.
+    /// Reads, describes and checks one file, and before it every template file it refers to
+    /// that is not read yet. Those are read from a list kept here rather than by calling down
+    /// (a reference found in a file not read yet is noted, the template read, then the file
+    /// read again), so a chain of templates thousands long costs no stack.
     std::shared_ptr<const FileDescription> describe(FileKind kind, const std::string& name,
                                                     const ContentSource& source);
     /// A template that an object of a file is an instance of: read and checked, and not one
-    /// being read (which would contain itself). nullptr with `why` otherwise.
+    /// being read (which would contain itself). nullptr with `why` otherwise; nullptr with
+    /// `why` empty for a template file not read yet (noted, and read before the file again).
     TemplateRef templateForInstance(std::string_view name, std::string& why);
+    /// A template that a field of a file being checked refers to (a blow, a death body): one
+    /// being read would instantiate itself, directly or through others, and one with errors
+    /// would fail when used; both give nullptr with `why`. A template file not read yet is
+    /// noted as for an instance and returned.
+    TemplateRef templateForReference(std::string_view name, std::string& why);
     /// A path inside the folder as messages show it: "content/scenes/mission.json".
     [[nodiscard]] std::string label(const std::filesystem::path& relative) const;
 
@@ -85,8 +96,15 @@ private:
     [[nodiscard]] ContentSource fileSource(const std::filesystem::path& relative) const;
 
     std::filesystem::path dir_;
+    std::shared_ptr<FileDescription> describeOnce(FileKind kind, const std::string& name,
+                                                  const ContentSource& source,
+                                                  std::optional<nlohmann::json>& parsed);
+    [[nodiscard]] std::string loadingChain(std::string_view name) const;
+    void noteUnread(std::string_view name);
+
     std::map<std::string, TemplateRef, std::less<>> templates_;  // nullptr: looked for, not there
     std::vector<std::string> loading_;  // templates being read, outermost first
+    std::vector<std::string> unread_;   // templates the file being read needs read first
 };
 
 }  // namespace dw

@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "engine/content/ContentLibrary.h"
-#include "engine/content/FileTemplate.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Runtime.h"
 
@@ -216,22 +215,13 @@ void DescriptionBuilder::deferObject(std::string path, std::function<void(SceneO
 
 TemplateRef DescriptionBuilder::findTemplate(std::string_view name) {
     std::string why;
-    TemplateRef t = library_.findTemplate(name, why);
-    if (!t) {
-        error(why);
-        return nullptr;
-    }
-    if (checking_) {
-        // A file template referenced here is read now, so a broken one stops this file from
-        // loading rather than failing later in the middle of play. One that is still being
-        // read (a template that spawns copies of itself) is checked on its own.
-        if (const auto* file = dynamic_cast<const FileTemplate*>(t.get());
-            file && !file->isLoading()) {
-            if (!file->description().usable())
-                error("template \"" + std::string(name) + "\" has errors (" +
-                      file->description().errors.front().text() + ")");
-        }
-    }
+    // While checking, a template file referenced here must be usable, so a broken one stops
+    // this file from loading rather than failing later in the middle of play, and one that would
+    // instantiate itself (a creature whose blow is the creature) is refused before it can stall
+    // the game.
+    TemplateRef t =
+        checking_ ? library_.templateForReference(name, why) : library_.findTemplate(name, why);
+    if (!t) error(why);
     return t;
 }
 

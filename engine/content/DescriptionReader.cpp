@@ -1,9 +1,12 @@
 #include "engine/content/DescriptionReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/ContentLimits.h"
+#include "engine/content/FileTemplate.h"
 #include "engine/content/NameSuggestion.h"
 
 namespace dw {
@@ -26,6 +29,26 @@ bool isOneOf(const std::string& key, const std::vector<std::string_view>& keys) 
 
 std::string member(const std::string& path, const std::string& key) {
     return path + "/" + jsonPointerSegment(key);
+}
+
+// The description of an instance's template when it is read from a file (templates written in
+// C++ count as one object, with nothing nested).
+const FileDescription* fileOf(const TemplateRef& t) {
+    const auto* file = dynamic_cast<const FileTemplate*>(t.get());
+    return file && file->isLoaded() ? &file->description() : nullptr;
+}
+
+// "Ship -> Cannon -> Shell": the instance's template, then the deepest chain inside it.
+std::string nestingChain(const std::string& first, const FileDescription& inner) {
+    constexpr std::size_t kShown = 6;
+    if (inner.deepestChain.empty()) return first;
+    std::string chain = first + " -> " + inner.deepestChain;
+    std::size_t arrows = 0;
+    for (std::size_t at = chain.find(" -> "); at != std::string::npos;
+         at = chain.find(" -> ", at + 4)) {
+        if (++arrows == kShown) return chain.substr(0, at) + " -> ...";
+    }
+    return chain;
 }
 
 }  // namespace
@@ -80,9 +103,26 @@ void DescriptionReader::readObject(const Json& v, const std::string& path, Objec
             out.templateName = t->get<std::string>();
             std::string why;
             out.instanceOf = library_.templateForInstance(out.templateName, why);
-            if (!out.instanceOf) error(path + "/template", why);
+            // Without a reason the template is simply not read yet: the file is read again after
+            // it.
+            if (!out.instanceOf && !why.empty()) error(path + "/template", why);
+            if (const FileDescription* inner = fileOf(out.instanceOf)) {
+                const int nesting = inner->templateNesting + 1;
+                if (nesting > ContentLimits::kMaxTemplateNesting) {
+                    error(path + "/template",
+                          "templates nested " + std::to_string(nesting) + " deep here (" +
+                              nestingChain(out.templateName, *inner) + "), more than the " +
+                              std::to_string(ContentLimits::kMaxTemplateNesting) + " allowed");
+                    out_.overLimits = true;
+                }
+                if (nesting > out_.templateNesting) {
+                    out_.templateNesting = nesting;
+                    out_.deepestChain = nestingChain(out.templateName, *inner);
+                }
+            }
         }
     }
+    countObjects(path, out);
     const bool isInstance = !out.templateName.empty();
 
     if (auto n = v.find("name"); n != v.end()) {
@@ -142,6 +182,7 @@ void DescriptionReader::readObject(const Json& v, const std::string& path, Objec
                           [](const ComponentDescription& d) { return d.info == nullptr; });
         }
     }
+    checkColliders(path, out, isTemplateRoot);
     if (auto c = v.find("children"); c != v.end()) {
         if (!c->is_array()) {
             error(path + "/children", "expected an array of objects");
@@ -152,6 +193,35 @@ void DescriptionReader::readObject(const Json& v, const std::string& path, Objec
                            depth + 1, false);
             }
         }
+    }
+}
+
+void DescriptionReader::countObjects(const std::string& path, const ObjectDescription& object) {
+    const FileDescription* inner = fileOf(object.instanceOf);
+    // An instance is its template's tree; counting stops just past the limit, so nothing adds up
+    // to overflow however the templates multiply.
+    std::size_t built = inner ? std::max<std::size_t>(inner->objectCount, 1) : 1;
+    out_.objectCount = std::min(out_.objectCount + built, ContentLimits::kMaxObjectsPerFile + 1);
+    if (out_.objectCount > ContentLimits::kMaxObjectsPerFile && !tooManyObjects_) {
+        tooManyObjects_ = true;
+        out_.overLimits = true;
+        error(path, "more than " + std::to_string(ContentLimits::kMaxObjectsPerFile) +
+                        " objects are built from this file by here (the most one scene or "
+                        "template may build)");
+    }
+}
+
+void DescriptionReader::checkColliders(const std::string& path, const ObjectDescription& object,
+                                       bool isTemplateRoot) {
+    const FileDescription* inner = fileOf(object.instanceOf);
+    int colliders = inner ? inner->rootColliders : 0;
+    for (const ComponentDescription& c : object.components) colliders += c.info->isCollider ? 1 : 0;
+    if (isTemplateRoot) out_.rootColliders = colliders;
+    if (colliders > ContentLimits::kMaxCollidersPerObject) {
+        out_.overLimits = true;
+        error(path + "/components",
+              std::to_string(colliders) + " colliders on one object, more than the " +
+                  std::to_string(ContentLimits::kMaxCollidersPerObject) + " allowed");
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // DescriptionReader: turns the JSON of a scene or template file into a FileDescription,
 // checking its shape on the way: known keys, value types, known component types and fields,
-// templates that exist and do not contain themselves. Field values are checked later, when the
+// templates that exist and do not contain themselves, and the limits of ContentLimits (objects
+// built, templates nested, colliders per object). Field values are checked later, when the
 // description is first built (DescriptionBuilder::check).
 //
 //   scene file:    {"objects": [OBJECT, ...]}
@@ -35,10 +36,14 @@ private:
     void readTransform(const nlohmann::json& v, const std::string& path, ObjectDescription& out);
     bool readVector(const nlohmann::json& v, const std::string& path, Vec3& out);
     void readComponent(const nlohmann::json& v, const std::string& path, ComponentDescription& out);
+    void countObjects(const std::string& path, const ObjectDescription& object);
+    void checkColliders(const std::string& path, const ObjectDescription& object,
+                        bool isTemplateRoot);
     void error(const std::string& path, std::string message);
 
     FileDescription& out_;
     ContentLibrary& library_;
+    bool tooManyObjects_ = false;
 };
 
 }  // namespace dw

@@ -61,6 +61,19 @@ struct FileDescription {
     std::vector<ObjectDescription> roots;
     std::vector<ContentError> errors;
 
+    // What the file builds, for the limits of files that use it (ContentLimits).
+    /// Objects it builds, its instances' trees included (counted up to just past the limit).
+    std::size_t objectCount = 0;
+    /// Templates nested in it: 0 without instances, 1 + the deepest of its instances' templates.
+    int templateNesting = 0;
+    /// The templates of its deepest instances, outermost first ("Ship -> Cannon"), for messages;
+    /// long chains end in "...".
+    std::string deepestChain;
+    /// A template's root: its colliders (an instance adds its own to them).
+    int rootColliders = 0;
+    /// Past a limit: the file is not built, not even to be checked.
+    bool overLimits = false;
+
     [[nodiscard]] bool usable() const noexcept { return errors.empty(); }
 };
 

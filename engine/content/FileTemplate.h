@@ -30,6 +30,8 @@ public:
     [[nodiscard]] const ContentSource& source() const noexcept { return source_; }
 
 private:
+    friend class ContentLibrary;  // reads the templates a file needs first, marking them
+
     std::string name_;
     std::weak_ptr<ContentLibrary> library_;
     ContentSource source_;

@@ -5,6 +5,7 @@
 namespace dw {
 
 DW_COMPONENT(BoxCollider) {
+    c.collider();
     c.field("isTrigger", static_cast<bool BoxCollider::*>(&Collider::isTrigger))
         .field("size", &BoxCollider::size)
         .field("center", &BoxCollider::center);

@@ -7,6 +7,7 @@ namespace dw {
 DW_ENUM(Axis, {{"X", Axis::X}, {"Y", Axis::Y}, {"Z", Axis::Z}});
 
 DW_COMPONENT(CapsuleCollider) {
+    c.collider();
     c.field("isTrigger", static_cast<bool CapsuleCollider::*>(&Collider::isTrigger))
         .field("radius", &CapsuleCollider::radius)
         .field("height", &CapsuleCollider::height)

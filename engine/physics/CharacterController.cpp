@@ -14,6 +14,7 @@
 namespace dw {
 
 DW_COMPONENT(CharacterController) {
+    c.collider();
     c.field("height", &CharacterController::height)
         .field("radius", &CharacterController::radius)
         .field("center", &CharacterController::center)

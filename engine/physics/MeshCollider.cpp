@@ -5,6 +5,7 @@
 namespace dw {
 
 DW_COMPONENT(MeshCollider) {
+    c.collider();
     // A mesh read from a scene file counts as changed, whenever the file sets it.
     c.custom("vertices", [](MeshCollider& m, const Json& v, LoadContext& ctx) {
          FieldCodec<std::vector<Vec3>>::read(m.vertices, v, ctx);

@@ -5,6 +5,7 @@
 namespace dw {
 
 DW_COMPONENT(SphereCollider) {
+    c.collider();
     c.field("isTrigger", static_cast<bool SphereCollider::*>(&Collider::isTrigger))
         .field("radius", &SphereCollider::radius)
         .field("center", &SphereCollider::center);

@@ -130,6 +130,10 @@ DW_COMPONENT(Spawner) {
         .field("count", &Spawner::count);
 }
 
+DW_COMPONENT(Bumper) {
+    c.collider().field("radius", &Bumper::radius);
+}
+
 DW_COMPONENT(Counter) {
     c.field("step", &Counter::step).field("label", &Counter::label);
 }

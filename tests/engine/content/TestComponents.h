@@ -77,6 +77,12 @@ public:
     [[nodiscard]] std::string dump() const;
 };
 
+// Counts as a physics collider for the content limits.
+class Bumper : public Component {
+public:
+    float radius = 0.5f;
+};
+
 // A component whose Component part does not start the object: field writes must land on the
 // right address.
 struct Tally {

@@ -104,12 +104,51 @@ TEST_F(FileTemplates, TemplateThatContainsItselfIsRefused) {
     EXPECT_TRUE(Log::contains("Template \"Loop\" has errors"));
 }
 
-TEST_F(FileTemplates, TemplateMayNameItselfInAField) {
+TEST_F(FileTemplates, ATemplateThatWouldInstantiateItselfIsRefused) {
+    // A creature whose blow is the creature would make copies without end once it struck.
     library->addTemplateText(
         "Bullet", R"({"components": [{"type": "Spawner", "fields": {"prefab": "Bullet"}}]})");
-    SceneObject* bullet = instantiate("Bullet");
-    ASSERT_NE(bullet, nullptr);
-    EXPECT_EQ(bullet->getComponent<Spawner>()->prefab->name(), "Bullet");
+    // The same through another template's field, and through an instance's field.
+    library->addTemplateText(
+        "Hen", R"({"components": [{"type": "Spawner", "fields": {"prefab": "Egg"}}]})");
+    library->addTemplateText(
+        "Egg", R"({"components": [{"type": "Spawner", "fields": {"prefab": "Hen"}}]})");
+    library->addTemplateText("Ship", R"({"children": [{"template": "Cannon"}]})");
+    library->addTemplateText(
+        "Cannon", R"({"components": [{"type": "Spawner", "fields": {"prefab": "Ship"}}]})");
+
+    auto bullet = std::dynamic_pointer_cast<const FileTemplate>(library->findTemplate("Bullet"));
+    ASSERT_FALSE(bullet->description().usable());
+    EXPECT_EQ(bullet->description().errors.front().text(),
+              library->label("templates/Bullet.json") +
+                  ": /components/0/fields/prefab: template \"Bullet\" would instantiate itself "
+                  "(Bullet -> Bullet)");
+    EXPECT_EQ(instantiate("Bullet"), nullptr);
+
+    auto hen = std::dynamic_pointer_cast<const FileTemplate>(library->findTemplate("Hen"));
+    auto egg = std::dynamic_pointer_cast<const FileTemplate>(library->findTemplate("Egg"));
+    EXPECT_FALSE(hen->description().usable());
+    ASSERT_FALSE(egg->description().usable());
+    EXPECT_EQ(egg->description().errors.front().message,
+              "template \"Hen\" would instantiate itself (Hen -> Egg -> Hen)");
+
+    auto ship = std::dynamic_pointer_cast<const FileTemplate>(library->findTemplate("Ship"));
+    auto cannon = std::dynamic_pointer_cast<const FileTemplate>(library->findTemplate("Cannon"));
+    EXPECT_FALSE(ship->description().usable());
+    ASSERT_FALSE(cannon->description().usable());
+    EXPECT_EQ(cannon->description().errors.front().message,
+              "template \"Ship\" would instantiate itself (Ship -> Cannon -> Ship)");
+}
+
+TEST_F(FileTemplates, ATemplateMayNameAnotherThatNamesAThird) {
+    library->addTemplateText(
+        "Shark", R"({"components": [{"type": "Spawner", "fields": {"prefab": "Bite"}}]})");
+    library->addTemplateText(
+        "Bite", R"({"components": [{"type": "Spawner", "fields": {"prefab": "Blood"}}]})");
+    library->addTemplateText("Blood", R"({"components": [{"type": "Counter"}]})");
+    SceneObject* shark = instantiate("Shark");
+    ASSERT_NE(shark, nullptr);
+    EXPECT_EQ(shark->getComponent<Spawner>()->prefab->name(), "Bite");
 }
 
 TEST_F(FileTemplates, BrokenTemplateBuildsNothingAndSaysWhy) {

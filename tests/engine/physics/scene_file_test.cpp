@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "PhysicsScene.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/FileScene.h"
 
@@ -58,6 +59,17 @@ TEST_F(SceneFileTest, EveryPhysicsComponentAndFieldReadsFromAFile) {
     cc->move({0.0f, -3.0f, 0.0f});
     EXPECT_TRUE(cc->isGrounded());
     EXPECT_NEAR(cc->transform().position().y, 0.05f, 1e-2f);  // its foot a skin above the floor
+}
+
+TEST_F(SceneFileTest, EveryColliderCountsTowardsTheCollidersAnObjectMayCarry) {
+    for (const char* type : {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider",
+                             "CharacterController"}) {
+        SCOPED_TRACE(type);
+        const ComponentInfo* info = ComponentRegistry::instance().find(type);
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->isCollider);
+    }
+    EXPECT_FALSE(ComponentRegistry::instance().find("Rigidbody")->isCollider);
 }
 
 }  // namespace
