@@ -85,7 +85,7 @@ TEST(InputScript, ObjectNamesAreLoggedWithControlBytesEscaped) {
         error);
     ASSERT_TRUE(script) << error;
     Runtime rt;
-    script->install(rt, nullptr);
+    PhaseHandle playback = script->install(rt, nullptr);
     Log::clear();
     rt.step(1.0f / 60.0f);
     EXPECT_TRUE(Log::contains("teleport of \"Ghost\\x0a\" to \"A\\x07\" skipped"));

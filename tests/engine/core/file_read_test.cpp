@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <string>
 
 #include "engine/core/FileRead.h"
+#include "tests/support/TempFolder.h"
 
 namespace dw {
 namespace {
@@ -16,20 +15,12 @@ namespace fs = std::filesystem;
 
 class FileReadTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("dw-file-read-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     fs::path write(const std::string& name, const std::string& bytes) {
-        fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
+        folder_.write(name, bytes);
+        return folder_ / name;
     }
-    fs::path dir_;
+    test::TempFolder folder_{"file-read"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(FileReadTest, ReadsAWholeRegularFileUpToItsCap) {
