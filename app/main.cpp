@@ -12,6 +12,7 @@
 #include "app/automation/CommandLineNumbers.h"
 #include "app/automation/InputScript.h"
 #include "app/automation/Report.h"
+#include "app/automation/SceneLoadGuard.h"
 #include "engine/animation/AnimationClipReader.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentDir.h"
@@ -138,6 +139,15 @@ void addTextsSection() {
     });
 }
 
+/// Every scene load that failed while the game ran, with its error.
+void addSceneLoadErrorsSection(const dw::SceneLoadGuard& guard) {
+    dw::ReportSections::add("scene_load_errors", [&guard](dw::Runtime&) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const std::string& error : guard.errors()) out.push_back(error);
+        return out;
+    });
+}
+
 /// Clicks and pointers of the input script go through the UI's event system, as a finger would.
 void scriptedPointer(dw::Runtime& rt, dw::ScriptEvent::Kind kind, const std::string& object) {
     dw::EventSystem& events = rt.service<dw::EventSystem>();
@@ -238,9 +248,18 @@ int run(const Options& opt, const std::filesystem::path& contentDir) {
         return 1;
     }
 
+    // A scene that fails to load from here on ends a headless run; a player goes back to the menu.
+    dw::SceneLoadGuard sceneLoads(rt, opt.headless ? dw::SceneLoadGuard::Mode::EndTheRun
+                                                   : dw::SceneLoadGuard::Mode::BackToTheMenu);
+    addSceneLoadErrorsSection(sceneLoads);
+
     EventManagerSingleton::OnGameStarted.invoke();
     int status = app.run(rt);
     EventManagerSingleton::OnGameExited.invoke();
+    if (opt.headless && sceneLoads.failed()) {
+        std::cerr << "deepwake: a scene failed to load: " << sceneLoads.errors().front() << "\n";
+        status = 1;
+    }
 
     // Quit as the game's quit does: the stored settings are committed at the end of every frame.
     rt.service<dw::Settings>().commit();

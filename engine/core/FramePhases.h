@@ -49,7 +49,9 @@ inline constexpr PhaseSlot kAudio{Phase::Animate, 50};
 inline constexpr PhaseSlot kSceneRender{Phase::Render, 0};
 inline constexpr PhaseSlot kScreenshot{Phase::Render, 1000};
 
-// 10 EndOfFrame: late, since other end-of-frame work may still write settings.
+// 10 EndOfFrame: what a failed scene load leads to, first; the settings commit late, since other
+// end-of-frame work may still write settings.
+inline constexpr PhaseSlot kSceneLoadCheck{Phase::EndOfFrame, 0};
 inline constexpr PhaseSlot kSettingsCommit{Phase::EndOfFrame, 1000};
 
 // Quit: the window and its back ends close first; the settings commit what is left last.

@@ -114,6 +114,7 @@ void Runtime::endOfFrame() {
         std::string error;
         if (scene && !scene->prepare(error)) {
             sceneError_ = error;
+            ++failedSceneLoads_;
             Log::error("Scene \"{}\" was not loaded: {}", scene->name(), error);
         } else {
             unloadScene();
@@ -282,6 +283,7 @@ bool Runtime::loadSceneNow(int index) {
     std::string error;
     if (!scene->prepare(error)) {
         sceneError_ = error;
+        ++failedSceneLoads_;
         Log::error("Scene \"{}\" was not loaded: {}", scene->name(), error);
         return false;
     }
@@ -306,6 +308,7 @@ bool Runtime::buildScene(int index) {
     if (!ok) {
         endBuild(false);
         sceneError_ = error;
+        ++failedSceneLoads_;
         sceneIndex_ = -1;
         sceneName_.clear();
         Log::error("Scene \"{}\" failed to load: {}", scene->name(), error);

@@ -107,6 +107,9 @@ public:
     [[nodiscard]] int currentSceneIndex() const noexcept { return sceneIndex_; }
     [[nodiscard]] const std::string& currentSceneName() const noexcept { return sceneName_; }
     [[nodiscard]] const std::string& lastSceneError() const noexcept { return sceneError_; }
+    /// Scene loads that failed since the runtime began (unprepared or unbuilt): a run in which
+    /// one failed shows here even after a later load succeeded.
+    [[nodiscard]] int failedSceneLoads() const noexcept { return failedSceneLoads_; }
 
     // --- Build scopes ------------------------------------------------------------------------
     /// Objects made inside a build scope get no lifecycle call until the outermost scope ends;
@@ -198,6 +201,7 @@ private:
     int sceneIndex_ = -1;
     std::string sceneName_;
     std::string sceneError_;
+    int failedSceneLoads_ = 0;
     int pendingScene_ = -1;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
