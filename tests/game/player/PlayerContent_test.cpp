@@ -151,6 +151,15 @@ TEST_F(PlayerContent, TheCreaturesOtherTemplatesBuild) {
 TEST_F(PlayerContent, TheSandboxHasAPlaceForEveryMove) {
     rt.scenes().add(library->sceneFile("sandbox"));
     ASSERT_TRUE(rt.loadSceneNow(0)) << rt.lastSceneError();
+    // The buttons are counted as the scene is built, before the water volumes show or hide the
+    // rise and sink buttons.
+    std::vector<std::string> buttons;
+    std::vector<int> keys;
+    for (auto* b : rt.findObjectsOfType<dw::TouchButton>()) {
+        if (!b->buttonName.empty()) buttons.push_back(b->buttonName);
+        if (b->key) keys.push_back(b->key);
+    }
+    rt.step(1.0f / 60.0f);  // the spawner makes the creature
 
     dw::SceneObject* player = rt.findWithTag("Player");
     ASSERT_NE(player, nullptr);
@@ -185,12 +194,6 @@ TEST_F(PlayerContent, TheSandboxHasAPlaceForEveryMove) {
 
     EXPECT_EQ(rt.findObjectsOfType<dw::TouchStick>().size(), 1u);
     EXPECT_EQ(rt.findObjectsOfType<dw::TouchPad>().size(), 1u);
-    std::vector<std::string> buttons;
-    std::vector<int> keys;
-    for (auto* b : rt.findObjectsOfType<dw::TouchButton>()) {
-        if (!b->buttonName.empty()) buttons.push_back(b->buttonName);
-        if (b->key) keys.push_back(b->key);
-    }
     for (const char* name : {"Fire1", "Fire2", "Fire3", "Jump"})
         EXPECT_NE(std::find(buttons.begin(), buttons.end(), name), buttons.end()) << name;
     for (int k : {304, 282, 283})
@@ -201,7 +204,7 @@ TEST_F(PlayerContent, TheSandboxHasAPlaceForEveryMove) {
     auto* button = finisher->getComponent<dw::Button>();
     ASSERT_NE(button, nullptr);
     ASSERT_EQ(button->onClick.sceneCalls.size(), 1u);
-    EXPECT_EQ(button->onClick.sceneCalls[0].target.get(), player);
+    EXPECT_EQ(button->onClick.sceneCalls[0].targetTag, "Player") << "the creature made at start";
     EXPECT_EQ(button->onClick.sceneCalls[0].message, "Attack");
 }
 
