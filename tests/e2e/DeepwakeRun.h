@@ -9,6 +9,7 @@
 // Every play() of one DeepwakeRun is a new launch on the same data folder, as a player's next
 // session would be; a test that wants a fresh game takes another DeepwakeRun.
 
+#include <array>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -56,6 +57,14 @@ public:
     /// The text of an active UI text at the path; "<none>" when there is none.
     [[nodiscard]] std::string text(const std::string& path) const;
     [[nodiscard]] bool logContains(const std::string& part) const;
+    /// World position of the object at the path; NaNs when there is none.
+    [[nodiscard]] std::array<double, 3> position(const std::string& path) const;
+    /// The "status" entry of the fighting character at the path, or nullptr.
+    [[nodiscard]] const Json* status(const std::string& path) const;
+    /// Its health, or -1 when there is no such character.
+    [[nodiscard]] long health(const std::string& path) const;
+    /// Its enemy AI's state by name, or "<none>".
+    [[nodiscard]] std::string followState(const std::string& path) const;
 
 private:
     [[nodiscard]] const Json* object(const std::string& path) const;
@@ -74,6 +83,9 @@ public:
     /// exit, no report) fails the calling test with the game's output.
     Report play(const std::vector<ScriptEvent>& events, long frames,
                 std::vector<std::string> extraArgs = {});
+    /// Stores int settings in the data folder before the next launch, as an earlier session would
+    /// have left them ({"Level", 5} to play the fifth mission).
+    void storeSettings(const std::vector<std::pair<std::string, int>>& values);
     /// The exit code of the last run.
     [[nodiscard]] int exitCode() const noexcept { return exitCode_; }
     [[nodiscard]] const std::filesystem::path& dataDir() const noexcept { return data_; }
