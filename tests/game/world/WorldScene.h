@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "../foundation/EnemyScene.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
 #include "game/combat/AttackTriggerC.h"
 #include "game/combat/StatusC.h"
 #include "game/foundation/ARPGcameraC.h"
+#include "tests/game/foundation/EnemyScene.h"
 
 namespace worldtest {
 
