@@ -241,6 +241,7 @@ struct PhysicsWorld::Impl {
     std::int64_t stepCount = 0;
     float lastDt = Time::kDefaultFixedDeltaTime;
     std::uint64_t syncedStamp = ~0ULL;
+    int lastPlaced = -1;  // the record of the controller placed last, while it stays in sync
     int addedSinceOptimize = 0;
     std::uint64_t refits = 0;
     // Bumped whenever something a controller could end up inside moves, appears or changes:
@@ -671,6 +672,7 @@ struct PhysicsWorld::Impl {
         tracker.forget(r.id);
         detach(slot);
         unlistByLayer(slot);
+        if (slot == lastPlaced) lastPlaced = -1;
         std::uint64_t id = r.id;
         r = ColliderRecord{};
         r.id = id;
@@ -694,6 +696,7 @@ struct PhysicsWorld::Impl {
         records.resize(w);
         freeRecords = 0;
         relistAll();
+        lastPlaced = -1;
         for (SimObject& o : objects) {
             if (!o.used) continue;
             for (int& s : o.children) s = remap[static_cast<std::size_t>(s)];
@@ -785,6 +788,9 @@ struct PhysicsWorld::Impl {
     void sync(bool full) {
         std::uint64_t stamp = Transform::changeStamp();
         if (!full && stamp == syncedStamp && !recordsDirty && dirtyObjects.empty()) return;
+        if (!full && stamp == syncedStamp + 1 && !recordsDirty && dirtyObjects.empty() &&
+            onlyTheLastPlacedControllerChanged())
+            return;
         const std::uint64_t layerStamp = SceneObject::layerChangeStamp();
         bool light = !full && !recordsDirty;
         for (std::size_t i = 0; i < records.size(); ++i) {
@@ -1862,6 +1868,34 @@ struct PhysicsWorld::Impl {
         // world is still in sync: the next query need not look at every collider again.
         std::uint64_t stamp = Transform::changeStamp();
         if (syncedStamp == stampBeforeMove && stamp <= stampBeforeMove + 1) syncedStamp = stamp;
+        lastPlaced = syncedStamp == stamp ? cc.slot_ : -1;
+    }
+
+    // Whether the one change since the last sync was to the transform of the controller placed
+    // last (the creature that moved, then turned), with no other collider hanging on it; then
+    // that controller alone is read again, and the world is in sync without a look at every
+    // collider. A crowd of walkers that each move and turn costs what each one costs.
+    bool onlyTheLastPlacedControllerChanged() {
+        if (lastPlaced < 0 || static_cast<std::size_t>(lastPlaced) >= records.size()) return false;
+        const ColliderRecord& r = records[static_cast<std::size_t>(lastPlaced)];
+        if (!r.collider || !r.controller) return false;
+        const Transform& t = r.collider->transform();
+        if (Transform::lastChanged() != &t || collidersBelow(t.object(), *r.collider)) return false;
+        refreshRecord(lastPlaced, false, true);
+        pushDirty();
+        syncedStamp = Transform::changeStamp();
+        return true;
+    }
+
+    // Whether the object or anything below it carries a collider other than `self`.
+    static bool collidersBelow(const SceneObject& o, const Collider& self) {
+        for (const auto& c : o.components()) {
+            if (c.get() != &self && dynamic_cast<const Collider*>(c.get())) return true;
+        }
+        for (const Transform* child : o.transform().children()) {
+            if (collidersBelow(child->object(), self)) return true;
+        }
+        return false;
     }
 
     explicit Impl(PhysicsWorld& o) : owner(o) {
