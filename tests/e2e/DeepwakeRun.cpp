@@ -70,16 +70,6 @@ bool Report::logContains(const std::string& part) const {
     return false;
 }
 
-std::array<double, 3> Report::position(const std::string& path) const {
-    const Json* o = object(path);
-    if (!o) {
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        return {nan, nan, nan};
-    }
-    const Json& p = o->at("position");
-    return {p.at(0).get<double>(), p.at(1).get<double>(), p.at(2).get<double>()};
-}
-
 const Json* Report::status(const std::string& path) const {
     for (const Json& s : json_.at("status")) {
         if (s.value("path", "") == path) return &s;

@@ -9,7 +9,6 @@
 // Every play() of one DeepwakeRun is a new launch on the same data folder, as a player's next
 // session would be; a test that wants a fresh game takes another DeepwakeRun.
 
-#include <array>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -57,8 +56,6 @@ public:
     /// The text of an active UI text at the path; "<none>" when there is none.
     [[nodiscard]] std::string text(const std::string& path) const;
     [[nodiscard]] bool logContains(const std::string& part) const;
-    /// World position of the object at the path; NaNs when there is none.
-    [[nodiscard]] std::array<double, 3> position(const std::string& path) const;
     /// The "status" entry of the fighting character at the path, or nullptr.
     [[nodiscard]] const Json* status(const std::string& path) const;
     /// Its health, or -1 when there is no such character.

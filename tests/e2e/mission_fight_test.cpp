@@ -55,6 +55,7 @@ TEST(MissionFight, TheMissionSpawnsTheCreatureWithOneCameraFollowingIt) {
     EXPECT_EQ(r.health("/Player"), 250);
     EXPECT_EQ(r.followState("/Player"), "<none>");
     const auto at = r.position("/Player");
+    ASSERT_EQ(at.size(), 3u);
     EXPECT_NEAR(at[0], 0.0, 0.2);
     EXPECT_NEAR(at[2], 10.0, 0.2);
     // Exactly one camera follows the creature.

@@ -18,9 +18,11 @@ Report sandbox(const std::vector<ScriptEvent>& events, long frames) {
     return run.play(events, frames, {"--scene", "sandbox"});
 }
 
+// NaN when either object is missing, which fails every comparison.
 double distance(const Report& r, const std::string& a, const std::string& b) {
     const auto p = r.position(a);
     const auto q = r.position(b);
+    if (p.size() != 3 || q.size() != 3) return std::nan("");
     return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
 }
 
@@ -61,6 +63,8 @@ TEST(SandboxEnemies, TheTeleporterCarriesTheCreatureToTheReefAndBack) {
     EXPECT_TRUE(reef.active("/Player"));
     const auto at = reef.position("/Player");
     const auto spawn = reef.position("/PlayerSpawn1");
+    ASSERT_EQ(at.size(), 3u);
+    ASSERT_EQ(spawn.size(), 3u);
     EXPECT_NEAR(at[0], spawn[0], 0.1);
     EXPECT_NEAR(at[2], spawn[2], 0.1);
     int cameras = 0;
@@ -75,6 +79,8 @@ TEST(SandboxEnemies, TheTeleporterCarriesTheCreatureToTheReefAndBack) {
     EXPECT_EQ(back.sceneName(), "sandbox");
     const auto home = back.position("/Player");
     const auto fromReef = back.position("/Spots/FromReef");
+    ASSERT_EQ(home.size(), 3u);
+    ASSERT_EQ(fromReef.size(), 3u);
     EXPECT_NEAR(home[0], fromReef[0], 0.1);
     EXPECT_NEAR(home[2], fromReef[2], 0.1);
 }
