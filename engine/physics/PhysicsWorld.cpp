@@ -1400,8 +1400,8 @@ struct PhysicsWorld::Impl {
     // The overlap over the few records of the masked layers: the same exact test, on records
     // brought up to date one by one rather than by a sync of the whole world (which would read
     // every collider after any transform anywhere changed). Its result is the broadphase walk's,
-    // in the same order. A change of layer, a collider added or removed, or a candidate riding
-    // on a rigid body takes the whole sync first.
+    // in the same order. A change of any object's layer or a collider joining takes the whole
+    // sync first, and a candidate riding on a rigid body the usual one.
     bool overlapFew(Vec3 center, float radius, std::vector<Collider*>& out, int layerMask,
                     bool includeTriggers) {
         if (!fewOnLayers(layerMask)) return false;
