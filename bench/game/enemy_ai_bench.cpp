@@ -70,9 +70,10 @@ void reportPerFrame(benchmark::State& state, long allocationsBefore, int enemies
     }
 }
 
-/// The creature at the origin and N hurt sharks around it, 60 to 100 units away on open water,
-/// all chasing it. Every 300 frames (outside the timing) they are put back, so they keep
-/// chasing rather than biting.
+/// The creature at the origin and N hurt sharks around it, 60 to 98 units away on open water
+/// (within their lost sight of 100), all chasing it. Every 300 frames (outside the timing) they
+/// are put back, so they keep chasing rather than biting. A thousand of them close in shoulder to
+/// shoulder, and each move then slides along its neighbours.
 struct Hunt {
     explicit Hunt(int count) {
         dw::Log::setEcho(false);
@@ -87,7 +88,7 @@ struct Hunt {
         dw::Random random(5);
         for (int i = 0; i < count; ++i) {
             const float a = random.range(0.0f, 6.2831853f);
-            const float r = random.range(60.0f, 100.0f);
+            const float r = random.range(60.0f, 98.0f);
             dw::SceneObject* o =
                 rt.instantiate(shark, {r * std::cos(a), 1.0f, r * std::sin(a)}, {});
             // The brain switch would put far sharks to sleep: here every brain runs.
