@@ -21,7 +21,9 @@ void BystanderPen::awake() {
     };
     const Wall walls[] = {
         {"PenNorth", {0.0f, 0.0f, halfZ}, {size.x + 2.0f * kWallThickness, size.y, kWallThickness}},
-        {"PenSouth", {0.0f, 0.0f, -halfZ}, {size.x + 2.0f * kWallThickness, size.y, kWallThickness}},
+        {"PenSouth",
+         {0.0f, 0.0f, -halfZ},
+         {size.x + 2.0f * kWallThickness, size.y, kWallThickness}},
         {"PenEast", {halfX, 0.0f, 0.0f}, {kWallThickness, size.y, size.z}},
         {"PenWest", {-halfX, 0.0f, 0.0f}, {kWallThickness, size.y, size.z}},
     };
