@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -256,6 +257,77 @@ void BM_EnemyOverlaps(benchmark::State& state) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EnemyOverlaps)
+    ->ArgsProduct({{250, 500, 1000}, {0, 1}})
+    ->ArgNames({"enemies", "moving"})
+    ->Unit(benchmark::kMillisecond);
+
+// The same enemies while hurt, searching for their target as the enemy AI does: the creature and
+// two allies sit on a layer of their own, and each enemy's radius-118 overlap takes that layer
+// only; with range(1) = 1 each also moves and turns before its search, as the AI does. Time per
+// frame, and "search_ms_per_frame" for the searches alone: they should cost what the few targets
+// cost, not what the world holds (at most 3 ms for 1,000, and at most 5 times the cost for 250).
+void BM_TargetSearchByLayer(benchmark::State& state) {
+    quiet();
+    constexpr int kEnemyLayer = 9;
+    constexpr int kTargetLayer = 11;
+    Runtime rt;
+    PhysicsWorld& world = rt.service<PhysicsWorld>();
+    Random random(11);
+    const int count = static_cast<int>(state.range(0));
+    const bool moving = state.range(1) != 0;
+    for (int i = 0; i < 200; ++i) {
+        SceneObject& o = rt.createObject("rock");
+        o.transform().setPosition(
+            {random.range(-200.0f, 200.0f), 0.0f, random.range(-200.0f, 200.0f)});
+        o.addComponent<BoxCollider>().size = {3.0f, 3.0f, 3.0f};
+    }
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& o = rt.createObject(i == 0 ? "creature" : "ally");
+        o.setLayer(kTargetLayer);
+        o.transform().setPosition({-40.0f + 40.0f * static_cast<float>(i), 5.0f, 0.0f});
+        o.addComponent<CharacterController>();
+    }
+    std::vector<CharacterController*> enemies;
+    for (int i = 0; i < count; ++i) {
+        SceneObject& o = rt.createObject("shark");
+        o.setLayer(kEnemyLayer);
+        o.transform().setPosition(
+            {random.range(-200.0f, 200.0f), 5.0f, random.range(-200.0f, 200.0f)});
+        enemies.push_back(&o.addComponent<CharacterController>());
+    }
+    std::vector<Collider*> found;
+    found.reserve(16);
+    std::size_t total = 0;
+    std::chrono::nanoseconds searching{0};
+    auto frame = [&] {
+        total = 0;
+        for (CharacterController* e : enemies) {
+            Transform& t = e->transform();
+            if (moving) {
+                e->move(t.forward() * 0.05f);
+                t.rotate({0.0f, 1.0f, 0.0f});
+            }
+            const auto start = std::chrono::steady_clock::now();
+            total += static_cast<std::size_t>(
+                world.overlapSphere(t.position(), 118.0f, found, 1 << kTargetLayer));
+            searching += std::chrono::steady_clock::now() - start;
+        }
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    searching = {};
+    long before = gAllocations.load();
+    for (auto _ : state) frame();
+    reportAllocations(state, before);
+    state.counters["found_per_query"] = static_cast<double>(total) / count;
+    // The searches alone, without the moves between them (clock reads included).
+    state.counters["search_ms_per_frame"] =
+        std::chrono::duration<double, std::milli>(searching).count() /
+        static_cast<double>(state.iterations());
+    state.counters["us_per_enemy"] = benchmark::Counter(
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TargetSearchByLayer)
     ->ArgsProduct({{250, 500, 1000}, {0, 1}})
     ->ArgNames({"enemies", "moving"})
     ->Unit(benchmark::kMillisecond);

@@ -108,6 +108,66 @@ std::shared_ptr<AudioClip> AudioSynth::make(std::string_view name) {
             return 0.6f * std::sin(kTwoPi * 1800.0f * t) * decay(t, 150.0f);
         });
     }
+    if (name == "growl") {
+        // A shark's lunge: a low, rough rumble that swells and breaks off.
+        Noise noise{19};
+        float rough = 0.0f;
+        return render(name, 0.45f, [noise, rough](float t) mutable {
+            rough += (noise.next() - rough) * 0.08f;
+            float env = std::min(t / 0.06f, 1.0f) * decay(t, 6.0f);
+            float tone = std::sin(kTwoPi * (70.0f + 25.0f * std::sin(kTwoPi * 11.0f * t)) * t);
+            return env * (0.6f * tone + 2.2f * rough);
+        });
+    }
+    if (name == "yelp") {
+        // A hurt cry: a short tone that jumps up and falls.
+        return render(name, 0.25f, [](float t) {
+            float freq = 320.0f + 500.0f * decay(t, 14.0f) - 120.0f * t;
+            return 0.6f * std::sin(kTwoPi * freq * t) * decay(t, 9.0f);
+        });
+    }
+    if (name == "chirp") {
+        // A dolphin's clicks and rising whistle.
+        return render(name, 0.35f, [](float t) {
+            float clicks = std::fmod(t, 0.045f) < 0.004f ? 0.5f : 0.0f;
+            float whistle = std::sin(kTwoPi * (1400.0f + 2600.0f * t) * t) * 0.35f;
+            return (clicks + whistle) * decay(t, 5.0f);
+        });
+    }
+    if (name == "squeal") {
+        // A dolphin hurt: a high whistle bent down.
+        return render(name, 0.3f, [](float t) {
+            float freq = 2600.0f - 1800.0f * t;
+            return 0.4f * std::sin(kTwoPi * freq * t) * decay(t, 7.0f);
+        });
+    }
+    if (name == "hiss") {
+        // A mermaid's spit: a bright breath of noise.
+        Noise noise{23};
+        float last = 0.0f;
+        return render(name, 0.4f, [noise, last](float t) mutable {
+            float n = noise.next();
+            float bright = n - last;  // a first difference leaves the high part of the noise
+            last = n;
+            return 0.5f * bright * std::min(t / 0.05f, 1.0f) * decay(t, 7.0f);
+        });
+    }
+    if (name == "snap") {
+        // A crocodile's jaws shutting: a hard knock over a low thud.
+        Noise noise{29};
+        return render(name, 0.2f, [noise](float t) mutable {
+            float knock = noise.next() * decay(t, 90.0f);
+            float thud = std::sin(kTwoPi * 110.0f * t) * decay(t, 22.0f);
+            return 0.7f * knock + 0.6f * thud;
+        });
+    }
+    if (name == "grunt") {
+        // A crocodile hurt: a short throaty buzz.
+        return render(name, 0.22f, [](float t) {
+            float buzz = std::sin(kTwoPi * 95.0f * t) + 0.5f * std::sin(kTwoPi * 190.0f * t + 1.0f);
+            return 0.45f * buzz * std::min(t / 0.02f, 1.0f) * decay(t, 12.0f);
+        });
+    }
     return nullptr;
 }
 

@@ -10,12 +10,22 @@ SceneObject::SceneObject(Runtime& runtime, std::string name)
 
 SceneObject::~SceneObject() = default;
 
+namespace {
+std::uint64_t gLayerChangeStamp = 0;
+}  // namespace
+
+std::uint64_t SceneObject::layerChangeStamp() noexcept {
+    return gLayerChangeStamp;
+}
+
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::warning("{}: layer {} refused, layers are 0 to 31", name_, layer);
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    ++gLayerChangeStamp;
 }
 
 void SceneObject::setActive(bool active) {

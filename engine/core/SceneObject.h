@@ -2,6 +2,7 @@
 // SceneObject: a named node of the scene with a tag, a layer, an active switch, a transform and
 // components. Objects are made and destroyed through the Runtime, which owns them.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ public:
     [[nodiscard]] int layer() const noexcept { return layer_; }
     /// Layers are 0..31; anything else is refused with a log line.
     void setLayer(int layer);
+    /// Bumped by every change of any object's layer (so a reader that keeps objects by layer
+    /// knows when to look again).
+    [[nodiscard]] static std::uint64_t layerChangeStamp() noexcept;
 
     [[nodiscard]] bool activeSelf() const noexcept { return activeSelf_; }
     [[nodiscard]] bool activeInHierarchy() const noexcept { return activeInHierarchy_; }

@@ -9,10 +9,25 @@
 namespace dw {
 namespace {
 std::uint64_t gChangeStamp = 0;
+const Transform* gLastChanged = nullptr;
 }  // namespace
 
 std::uint64_t Transform::changeStamp() noexcept {
     return gChangeStamp;
+}
+
+const Transform* Transform::lastChanged() noexcept {
+    return gLastChanged;
+}
+
+Transform::~Transform() {
+    if (gLastChanged == this) gLastChanged = nullptr;
+}
+
+void Transform::markChanged() noexcept {
+    ++version_;
+    ++gChangeStamp;
+    gLastChanged = this;
 }
 
 const Lifetime& lifetimeOf(const Transform& t) {
@@ -25,8 +40,7 @@ void Transform::setLocalPosition(Vec3 p) {
         return;
     }
     localPosition_ = p;
-    ++version_;
-    ++gChangeStamp;
+    markChanged();
 }
 
 void Transform::setLocalRotation(Quat q) {
@@ -35,8 +49,7 @@ void Transform::setLocalRotation(Quat q) {
         return;
     }
     localRotation_ = glm::normalize(q);
-    ++version_;
-    ++gChangeStamp;
+    markChanged();
 }
 
 void Transform::setLocalScale(Vec3 s) {
@@ -45,8 +58,7 @@ void Transform::setLocalScale(Vec3 s) {
         return;
     }
     localScale_ = s;
-    ++version_;
-    ++gChangeStamp;
+    markChanged();
 }
 
 Vec3 Transform::position() const {
@@ -173,8 +185,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) setPositionAndRotation(p, r);
-    ++version_;
-    ++gChangeStamp;
+    markChanged();
     owner_.hierarchyChanged();
 }
 

@@ -14,6 +14,7 @@ class SceneObject;
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -74,8 +75,12 @@ public:
     /// Bumped on every change of any transform; lets modules skip a whole scan when nothing
     /// moved since they last looked (main thread only, like every transform).
     [[nodiscard]] static std::uint64_t changeStamp() noexcept;
+    /// The transform of the latest change, to be compared with, never followed: it may be gone
+    /// (then this is null or another transform's).
+    [[nodiscard]] static const Transform* lastChanged() noexcept;
 
 private:
+    void markChanged() noexcept;
     friend class SceneObject;
     friend class Runtime;
     SceneObject& owner_;

@@ -139,6 +139,7 @@ struct ColliderRecord {
     std::uint32_t revision = 0;        // bumped on every change of pose or shape
     std::uint64_t solidsSeen = ~0ULL;  // controllers: solidsMoved at their last move
     int layer = 0;
+    int listedLayer = -1;  // the list of colliders by layer it is on (-1: none)
     bool trigger = false;
     bool valid = false;
     std::string loggedProblem;
@@ -231,10 +232,16 @@ struct PhysicsWorld::Impl {
     std::vector<int> meshObjects;  // controller sweeps treat these apart
 
     std::uint32_t layerMasks[32];
+    // Live records by the layer they were last read on, in slot order: a query masked to a few
+    // sparsely filled layers looks at these instead of walking the broadphase (see overlapFew).
+    std::vector<int> layerSlots[32];
+    std::vector<int> fewSlots;         // scratch: the records of several masked layers
+    std::uint64_t layersSeen = ~0ULL;  // SceneObject::layerChangeStamp() at the last full sync
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     std::int64_t stepCount = 0;
     float lastDt = Time::kDefaultFixedDeltaTime;
     std::uint64_t syncedStamp = ~0ULL;
+    int lastPlaced = -1;  // the record of the controller placed last, while it stays in sync
     int addedSinceOptimize = 0;
     std::uint64_t refits = 0;
     // Bumped whenever something a controller could end up inside moves, appears or changes:
@@ -664,6 +671,8 @@ struct PhysicsWorld::Impl {
         if (r.collider != &c) return;
         tracker.forget(r.id);
         detach(slot);
+        unlistByLayer(slot);
+        if (slot == lastPlaced) lastPlaced = -1;
         std::uint64_t id = r.id;
         r = ColliderRecord{};
         r.id = id;
@@ -686,6 +695,8 @@ struct PhysicsWorld::Impl {
         }
         records.resize(w);
         freeRecords = 0;
+        relistAll();
+        lastPlaced = -1;
         for (SimObject& o : objects) {
             if (!o.used) continue;
             for (int& s : o.children) s = remap[static_cast<std::size_t>(s)];
@@ -728,6 +739,7 @@ struct PhysicsWorld::Impl {
             r.rigidbody = rb;
             r.trigger = trigger;
             r.layer = layer;
+            listByLayer(slot);
         }
         std::string problem;
         WorldShape shape;
@@ -776,6 +788,10 @@ struct PhysicsWorld::Impl {
     void sync(bool full) {
         std::uint64_t stamp = Transform::changeStamp();
         if (!full && stamp == syncedStamp && !recordsDirty && dirtyObjects.empty()) return;
+        if (!full && stamp == syncedStamp + 1 && !recordsDirty && dirtyObjects.empty() &&
+            onlyTheLastPlacedControllerChanged())
+            return;
+        const std::uint64_t layerStamp = SceneObject::layerChangeStamp();
         bool light = !full && !recordsDirty;
         for (std::size_t i = 0; i < records.size(); ++i) {
             if (records[i].collider) refreshRecord(static_cast<int>(i), false, light);
@@ -787,6 +803,7 @@ struct PhysicsWorld::Impl {
         pushDirty();
         syncedStamp = Transform::changeStamp();
         recordsDirty = false;
+        if (full) layersSeen = layerStamp;
         // Trees grown one insertion at a time (a scene just built) are rebuilt once.
         if (addedSinceOptimize > 256 && addedSinceOptimize * 4 > world.getNumCollisionObjects()) {
             broadphase.optimize();
@@ -1317,8 +1334,103 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // [SECTION] Impl: colliders by layer ---------------------------------------------------
+
+    void listByLayer(int slot) {
+        ColliderRecord& r = records[static_cast<std::size_t>(slot)];
+        if (r.listedLayer == r.layer) return;
+        unlistByLayer(slot);
+        std::vector<int>& list = layerSlots[static_cast<std::size_t>(r.layer)];
+        list.insert(std::lower_bound(list.begin(), list.end(), slot), slot);
+        r.listedLayer = r.layer;
+    }
+
+    void unlistByLayer(int slot) {
+        ColliderRecord& r = records[static_cast<std::size_t>(slot)];
+        if (r.listedLayer < 0) return;
+        std::vector<int>& list = layerSlots[static_cast<std::size_t>(r.listedLayer)];
+        auto it = std::lower_bound(list.begin(), list.end(), slot);
+        if (it != list.end() && *it == slot) list.erase(it);
+        r.listedLayer = -1;
+    }
+
+    // After compaction moved the records: the lists again, from the records' layers.
+    void relistAll() {
+        for (std::vector<int>& list : layerSlots) list.clear();
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            ColliderRecord& r = records[i];
+            r.listedLayer = -1;
+            if (!r.collider) continue;
+            layerSlots[static_cast<std::size_t>(r.layer)].push_back(static_cast<int>(i));
+            r.listedLayer = r.layer;
+        }
+    }
+
+    // The records of the masked layers when they are few beside all the others (nullptr
+    // otherwise), in slot order.
+    const std::vector<int>* fewOnLayers(int layerMask) {
+        if (layerMask == kAllLayers) return nullptr;
+        const auto mask = static_cast<std::uint32_t>(layerMask);
+        std::size_t masked = 0;
+        int layers = 0;
+        const std::vector<int>* only = nullptr;
+        for (int l = 0; l < 32; ++l) {
+            if (!(mask & (1u << l))) continue;
+            const std::vector<int>& list = layerSlots[static_cast<std::size_t>(l)];
+            if (list.empty()) continue;
+            masked += list.size();
+            ++layers;
+            only = &list;
+        }
+        const std::size_t live = records.size() - static_cast<std::size_t>(freeRecords);
+        if (masked * 8 > live) return nullptr;
+        static const std::vector<int> kNone;
+        if (layers == 0) return &kNone;
+        if (layers == 1) return only;
+        fewSlots.clear();
+        for (int l = 0; l < 32; ++l) {
+            if (mask & (1u << l))
+                fewSlots.insert(fewSlots.end(), layerSlots[static_cast<std::size_t>(l)].begin(),
+                                layerSlots[static_cast<std::size_t>(l)].end());
+        }
+        std::sort(fewSlots.begin(), fewSlots.end());
+        return &fewSlots;
+    }
+
+    // The overlap over the few records of the masked layers: the same exact test, on records
+    // brought up to date one by one rather than by a sync of the whole world (which would read
+    // every collider after any transform anywhere changed). Its result is the broadphase walk's,
+    // in the same order. A change of any object's layer or a collider joining takes the whole
+    // sync first, and a candidate riding on a rigid body the usual one.
+    bool overlapFew(Vec3 center, float radius, std::vector<Collider*>& out, int layerMask,
+                    bool includeTriggers) {
+        if (!fewOnLayers(layerMask)) return false;
+        if (recordsDirty || SceneObject::layerChangeStamp() != layersSeen) sync(true);
+        const std::vector<int>* slots = fewOnLayers(layerMask);
+        if (!slots) return false;
+        bool synced = false;
+        for (int slot : *slots) {
+            const ColliderRecord& r = records[static_cast<std::size_t>(slot)];
+            if (!r.collider) continue;
+            if (r.rigidbody && !synced) {
+                sync(false);
+                synced = true;
+            }
+            if (!r.rigidbody) refreshRecord(slot, false, true);
+        }
+        for (int slot : *slots) {
+            const ColliderRecord& r = records[static_cast<std::size_t>(slot)];
+            if (!queryAccepts(r, layerMask, includeTriggers) || r.object < 0) continue;
+            if (!objects[static_cast<std::size_t>(r.object)].inWorld) continue;
+            if (sphereTouches(r, center, radius)) out.push_back(r.collider);
+        }
+        return true;
+    }
+
     int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, int layerMask,
                       bool includeTriggers) {
+        if (overlapFew(center, radius, out, layerMask, includeTriggers))
+            return static_cast<int>(out.size());
         // The broadphase's own box query builds a node stack per call; this walks both of its
         // trees with one stack kept for good.
         struct Collector : btDbvt::ICollide {
@@ -1756,6 +1868,34 @@ struct PhysicsWorld::Impl {
         // world is still in sync: the next query need not look at every collider again.
         std::uint64_t stamp = Transform::changeStamp();
         if (syncedStamp == stampBeforeMove && stamp <= stampBeforeMove + 1) syncedStamp = stamp;
+        lastPlaced = syncedStamp == stamp ? cc.slot_ : -1;
+    }
+
+    // Whether the one change since the last sync was to the transform of the controller placed
+    // last (the creature that moved, then turned), with no other collider hanging on it; then
+    // that controller alone is read again, and the world is in sync without a look at every
+    // collider. A crowd of walkers that each move and turn costs what each one costs.
+    bool onlyTheLastPlacedControllerChanged() {
+        if (lastPlaced < 0 || static_cast<std::size_t>(lastPlaced) >= records.size()) return false;
+        const ColliderRecord& r = records[static_cast<std::size_t>(lastPlaced)];
+        if (!r.collider || !r.controller) return false;
+        const Transform& t = r.collider->transform();
+        if (Transform::lastChanged() != &t || collidersBelow(t.object(), *r.collider)) return false;
+        refreshRecord(lastPlaced, false, true);
+        pushDirty();
+        syncedStamp = Transform::changeStamp();
+        return true;
+    }
+
+    // Whether the object or anything below it carries a collider other than `self`.
+    static bool collidersBelow(const SceneObject& o, const Collider& self) {
+        for (const auto& c : o.components()) {
+            if (c.get() != &self && dynamic_cast<const Collider*>(c.get())) return true;
+        }
+        for (const Transform* child : o.transform().children()) {
+            if (collidersBelow(child->object(), self)) return true;
+        }
+        return false;
     }
 
     explicit Impl(PhysicsWorld& o) : owner(o) {

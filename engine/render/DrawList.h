@@ -23,6 +23,8 @@ struct DrawBatch {
     /// Opaque: the nearest instance's distance from the camera (batches draw near to far);
     /// transparent: the instance's distance (drawn far to near).
     float distance = 0.0f;
+    /// Its place in the collect: of two batches at one distance, the earlier draws first.
+    std::uint32_t order = 0;
 };
 
 struct LightData {

@@ -98,8 +98,14 @@ void Renderer::collect(FrameDrawData& out) {
         object->appendComponents<Light>(lights_);
     }
     std::erase_if(cameras_, [](const Camera* c) { return !c->enabled(); });
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // By depth, keeping the scene's order among equals; an insertion sort, as the few cameras
+    // are not worth the buffer a library stable sort asks for every frame.
+    for (std::size_t i = 1; i < cameras_.size(); ++i) {
+        Camera* c = cameras_[i];
+        std::size_t j = i;
+        for (; j > 0 && cameras_[j - 1]->depth > c->depth; --j) cameras_[j] = cameras_[j - 1];
+        cameras_[j] = c;
+    }
 
     LightData light;
     for (const Light* l : lights_) {
@@ -126,9 +132,25 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
     pass.fog = settings.activeFog();
     pass.light = light;
     for (DrawBatch& b : pass.opaque) b.instances.clear();
+    for (DrawBatch& b : pass.transparent) b.instances.clear();
     std::size_t opaqueUsed = 0;
-    pass.transparent.clear();
-    batchIndex_.clear();
+    std::size_t transparentUsed = 0;
+    std::uint32_t order = 0;
+    ++passNumber_;
+    if (batchIndex_.size() > kMaxBatchKeys) batchIndex_.clear();
+    // The pass's batches are reused from frame to frame, with their instance lists.
+    auto nextBatch = [this](std::vector<DrawBatch>& list, std::size_t& used) -> DrawBatch& {
+        if (used == list.size()) {
+            if (spareBatches_.empty()) {
+                list.emplace_back();
+            } else {
+                list.push_back(std::move(spareBatches_.back()));
+                spareBatches_.pop_back();
+                list.back().instances.clear();
+            }
+        }
+        return list[used++];
+    };
 
     const auto planes = frustumPlanes(pass.projection * pass.view);
     const Vec3 eye = pass.cameraPosition;
@@ -147,38 +169,54 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
             float distance = glm::length(box.center() - eye);
             const Material& material = *r->sharedMaterial;
             if (material.transparent) {
-                pass.transparent.push_back({&mesh, &material, {world}, distance});
+                DrawBatch& t = nextBatch(pass.transparent, transparentUsed);
+                t.mesh = &mesh;
+                t.material = &material;
+                t.instances.push_back(world);
+                t.distance = distance;
+                t.order = order++;
                 continue;
             }
-            auto [it, fresh] =
-                batchIndex_.try_emplace(BatchKey{mesh.id(), material.id()}, opaqueUsed);
+            auto [it, fresh] = batchIndex_.try_emplace(BatchKey{mesh.id(), material.id()},
+                                                       BatchSlot{opaqueUsed, passNumber_});
+            if (!fresh && it->second.pass != passNumber_) {
+                it->second = {opaqueUsed, passNumber_};
+                fresh = true;
+            }
             if (fresh) {
-                if (opaqueUsed == pass.opaque.size()) pass.opaque.emplace_back();
-                DrawBatch& b = pass.opaque[opaqueUsed++];
+                DrawBatch& b = nextBatch(pass.opaque, opaqueUsed);
                 b.mesh = &mesh;
                 b.material = &material;
                 b.distance = distance;
+                b.order = order++;
             }
-            DrawBatch& b = pass.opaque[it->second];
+            DrawBatch& b = pass.opaque[it->second.index];
             b.instances.push_back(world);
             b.distance = std::min(b.distance, distance);
         }
     }
-    pass.opaque.resize(opaqueUsed);
+    for (auto* list : {&pass.opaque, &pass.transparent}) {
+        const std::size_t used = list == &pass.opaque ? opaqueUsed : transparentUsed;
+        for (std::size_t i = used; i < list->size(); ++i)
+            spareBatches_.push_back(std::move((*list)[i]));
+        list->resize(used);
+    }
     // Near to far, so the depth test spares a software rasteriser (and a phone's GPU) the
-    // pixels that nearer meshes cover.
-    std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
-                     [](const DrawBatch& a, const DrawBatch& b) {
-                         if (a.material->renderQueue != b.material->renderQueue)
-                             return a.material->renderQueue < b.material->renderQueue;
-                         return a.distance < b.distance;
-                     });
-    std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
-                     [](const DrawBatch& a, const DrawBatch& b) {
-                         if (a.material->renderQueue != b.material->renderQueue)
-                             return a.material->renderQueue < b.material->renderQueue;
-                         return a.distance > b.distance;
-                     });
+    // pixels that nearer meshes cover; of equals, the first collected first. (A plain sort with
+    // that last key: the library's stable sort asks for a buffer every frame.)
+    std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawBatch& a, const DrawBatch& b) {
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.order < b.order;
+    });
+    std::sort(pass.transparent.begin(), pass.transparent.end(),
+              [](const DrawBatch& a, const DrawBatch& b) {
+                  if (a.material->renderQueue != b.material->renderQueue)
+                      return a.material->renderQueue < b.material->renderQueue;
+                  if (a.distance != b.distance) return a.distance > b.distance;
+                  return a.order < b.order;
+              });
 }
 
 }  // namespace dw

@@ -73,6 +73,10 @@ private:
         }
     };
 
+    /// Mesh-and-material keys kept before the table starts afresh (meshes and materials of
+    /// scenes gone stay in it until then).
+    static constexpr std::size_t kMaxBatchKeys = 8192;
+
     void collectPass(const Camera& camera, CameraPass& pass, const LightData& light);
     bool drawable(const class Mesh& mesh);
 
@@ -82,7 +86,16 @@ private:
     int nextOverlayId_ = 1;
     PhaseHandle phaseHandler_;
     FrameDrawData frame_;
-    std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex_;
+    // The batch of each mesh and material in the pass being collected: an entry is this pass's
+    // when its pass number is; older entries stay, so steady frames add no entry.
+    struct BatchSlot {
+        std::size_t index;
+        std::uint64_t pass;
+    };
+    std::unordered_map<BatchKey, BatchSlot, BatchKeyHash> batchIndex_;
+    std::uint64_t passNumber_ = 0;
+    // Batches a pass needed no more, kept with their capacity for the next that needs more.
+    std::vector<DrawBatch> spareBatches_;
     // Scratch lists of collect, kept so a frame in steady state makes none.
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;

@@ -12,7 +12,8 @@
 namespace dw {
 namespace {
 
-// "onClick": [{"target": "/Canvas/gameplay", "message": "textures", "arg": 2}, ...]
+// "onClick": [{"target": "/Canvas/gameplay", "message": "textures", "arg": 2}, ...]; a call may
+// name "targetTag" instead of "target".
 void readSceneCalls(Button& b, const Json& v, LoadContext& ctx) {
     if (!v.is_array()) {
         return ctx.error(
@@ -27,7 +28,7 @@ void readSceneCalls(Button& b, const Json& v, LoadContext& ctx) {
         const Json& e = v[i];
         ClickCall& call = calls[i];
         if (!e.is_object()) {
-            ctx.error("expected an object with \"target\" and \"message\"");
+            ctx.error("expected an object with \"target\" (or \"targetTag\") and \"message\"");
             continue;
         }
         for (const auto& [key, value] : e.items()) {
@@ -37,6 +38,11 @@ void readSceneCalls(Button& b, const Json& v, LoadContext& ctx) {
                     ctx.error("expected an object path such as \"/Canvas/menu\"");
                 else
                     FieldCodec<Ref<SceneObject>>::read(call.target, value, ctx);
+            } else if (key == "targetTag") {
+                if (!value.is_string() || value.get<std::string>().empty())
+                    ctx.error("expected a tag such as \"Player\"");
+                else
+                    call.targetTag = value.get<std::string>();
             } else if (key == "message") {
                 if (!value.is_string() || value.get<std::string>().empty())
                     ctx.error("expected an operation name");
@@ -54,10 +60,13 @@ void readSceneCalls(Button& b, const Json& v, LoadContext& ctx) {
                 else if (!value.is_null())
                     ctx.error("expected a number, true or false, or a string");
             } else {
-                ctx.error("unknown member (a call has \"target\", \"message\" and \"arg\")");
+                ctx.error(
+                    "unknown member (a call has \"target\" or \"targetTag\", \"message\" and "
+                    "\"arg\")");
             }
         }
-        if (!e.contains("target")) ctx.error("a call needs a \"target\"");
+        if (e.contains("target") == e.contains("targetTag"))
+            ctx.error("a call needs a \"target\" or a \"targetTag\" (one of them)");
         if (!e.contains("message")) ctx.error("a call needs a \"message\"");
     }
 }
@@ -86,7 +95,7 @@ bool Button::isPressed() const {
 }
 
 void Button::click() {
-    if (isInteractable()) onClick.invoke();
+    if (isInteractable()) onClick.invoke(&runtime());
 }
 
 Graphic* Button::target() const {

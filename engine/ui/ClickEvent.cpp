@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace dw {
 
@@ -21,11 +22,21 @@ void ClickEvent::removeAllListeners() {
     listeners_.clear();
 }
 
-void ClickEvent::invoke() {
+void ClickEvent::invoke(const Runtime* runtime) {
     // Copies: a call may change the lists (or destroy the button at the end of the frame).
     std::vector<ClickCall> calls = sceneCalls;
     std::vector<Entry> listeners = listeners_;
     for (const ClickCall& call : calls) {
+        if (!call.targetTag.empty()) {
+            SceneObject* tagged = runtime ? runtime->findWithTag(call.targetTag) : nullptr;
+            if (!tagged) {
+                Log::warning("Click finds no object tagged \"{}\": \"{}\" not called",
+                             call.targetTag, call.message);
+                continue;
+            }
+            tagged->sendMessage(call.message, call.arg, true);
+            continue;
+        }
         SceneObject* target = call.target.get();
         if (!target) {
             Log::warning("Click on an object that is gone: \"{}\" not called", call.message);

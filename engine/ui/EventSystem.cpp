@@ -194,7 +194,7 @@ void EventSystem::deliver() {
         if (buttonOn && !button->interactable) continue;
         d.event.pressedObject = target;
         if (d.kind == DeliveryKind::Click) {
-            if (buttonOn) button->onClick.invoke();
+            if (buttonOn) button->onClick.invoke(&button->runtime());
             continue;
         }
         // Index loop: a hook may add components to its object.

@@ -22,7 +22,7 @@ void Text::addDrawCommands(UiDrawList& list, const UiElement& element) const {
     c.object = element.object;
     c.rect = element.rect;
     c.color = drawColor();
-    c.text = text;
+    list.setText(c, text);
     c.fontSize = static_cast<float>(fontSize) * element.scale;
     c.alignment = alignment;
     c.wrap = wrap;

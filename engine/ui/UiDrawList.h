@@ -45,13 +45,29 @@ struct UiDrawList {
     std::vector<UiDrawCommand> commands;
     std::vector<Vertex2D> vertices;
 
+    /// Empties the list; the texts' buffers are kept for the next frame's texts.
     void clear() {
+        for (UiDrawCommand& c : commands) {
+            if (!c.text.empty()) spareTexts_.push_back(std::move(c.text));
+        }
         commands.clear();
         vertices.clear();
+    }
+    /// Sets a command's text in a buffer kept from an earlier frame, when there is one: a steady
+    /// screen draws its texts without allocating.
+    void setText(UiDrawCommand& c, const std::string& text) {
+        if (!spareTexts_.empty()) {
+            c.text = std::move(spareTexts_.back());
+            spareTexts_.pop_back();
+        }
+        c.text.assign(text);
     }
     [[nodiscard]] std::span<const Vertex2D> fan(const UiDrawCommand& c) const {
         return std::span<const Vertex2D>(vertices).subspan(c.firstVertex, c.vertexCount);
     }
+
+private:
+    std::vector<std::string> spareTexts_;
 };
 
 }  // namespace dw

@@ -14,16 +14,16 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
-#include "game/arpg/DamageReceiver.h"
 #include "game/arpg/KinetixDriven.h"
 #include "game/common/SharedFlags.h"
+#include "game/foundation/FighterStatus.h"
 
 namespace dw {
 class SceneObject;
 }
 
 class StatusC : public dw::Component,
-                public DamageReceiver,
+                public FighterStatus,
                 public KinetixDriven,
                 public StatusFlags {
 public:
@@ -135,6 +135,17 @@ public:
     [[nodiscard]] const std::string& displayName() const override { return characterName; }
     // KinetixDriven.
     void markKinetixDriven() override { useKinetix = true; }
+
+    // FighterStatus.
+    [[nodiscard]] int attackPower() const override { return atk; }
+    [[nodiscard]] int magicPower() const override { return matk; }
+    [[nodiscard]] bool isFrozen() const override { return freeze; }
+    [[nodiscard]] bool isSilenced() const override { return silence; }
+    void restoreFullHealth() override { health = maxHealth; }
+    void setModel(const dw::Ref<dw::SceneObject>& model, bool kinetix) override {
+        mainModel = model;
+        useKinetix = kinetix;
+    }
 
 private:
     /// Damage of a hit whose defence has been taken off: through the element multiplier, at

@@ -6,9 +6,12 @@
 #include "engine/render/Texture2D.h"
 #include "engine/settings/Settings.h"
 #include "game/common/SettingKeys.h"
+#include "game/common/Tags.h"
 
 DW_COMPONENT(PlayerSkin) {
-    c.field("skins", &PlayerSkin::skins).field("renderers", &PlayerSkin::renderers);
+    c.field("skins", &PlayerSkin::skins)
+        .field("renderers", &PlayerSkin::renderers)
+        .field("parts", &PlayerSkin::parts);
 }
 
 int PlayerSkin::chosenPosition() const {
@@ -25,7 +28,21 @@ int PlayerSkin::chosenPosition() const {
     return owned ? p : 0;
 }
 
-void PlayerSkin::start() {
+bool PlayerSkin::findParts() {
+    if (parts.empty()) return true;
+    dw::SceneObject* creature = runtime().findWithTag(tags::kPlayer);
+    if (!creature) return false;
+    for (const std::string& path : parts) {
+        dw::Transform* part = creature->transform().find(path);
+        if (auto* r = part ? part->object().getComponent<dw::MeshRenderer>() : nullptr)
+            renderers.emplace_back(*r);
+    }
+    return true;
+}
+
+void PlayerSkin::update() {
+    if (renderers.empty() && !findParts()) return;  // the creature is not made yet
+    setEnabled(false);
     if (skins.empty()) return;
     const auto& skin = skins[static_cast<std::size_t>(chosenPosition())];
     if (!skin) return;

@@ -14,6 +14,7 @@
 #include "game/common/SaturatingAdd.h"
 #include "game/common/SettingKeys.h"
 #include "game/common/StaticsReset.h"
+#include "game/common/Tags.h"
 
 DW_COMPONENT(gameplay) {
     c.field("Currentlevel", &gameplay::Currentlevel)
@@ -339,10 +340,14 @@ void gameplay::setShown(const dw::Ref<dw::SceneObject>& object, bool shown) {
 }
 
 void gameplay::setHealthBarEnabled(bool enabled) {
-    if (Whale.empty() || !Whale[0]) return;
+    // The creature is made by the spawner when the mission starts, so a scene cannot name it:
+    // without an entry 0 the creature tagged "Player" is meant.
+    dw::SceneObject* whale =
+        !Whale.empty() && Whale[0] ? &Whale[0]->object() : runtime().findWithTag(tags::kPlayer);
+    if (!whale) return;
     // The combat library builds on the mission tallies, so the bar is found by its registered
     // name rather than by its class.
-    for (const auto& c : Whale[0]->object().components()) {
+    for (const auto& c : whale->components()) {
         if (c->typeName() == "HealthBarC") c->setEnabled(enabled);
     }
 }

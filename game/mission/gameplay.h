@@ -116,7 +116,8 @@ private:
     void showScore(int score);
     /// Shows or hides the window or UI object, when it is set.
     static void setShown(const dw::Ref<dw::SceneObject>& object, bool shown);
-    /// Switches the health bar of the player's creature (Whale entry 0) on or off.
+    /// Switches the health bar of the player's creature (Whale entry 0, else the object tagged
+    /// "Player") on or off.
     void setHealthBarEnabled(bool enabled);
     /// The running mission's clock entry, or null when the scene gives it none.
     float* levelClock();

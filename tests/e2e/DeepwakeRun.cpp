@@ -10,8 +10,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/settings/Settings.h"
 
 extern char** environ;
 
@@ -69,6 +74,23 @@ bool Report::logContains(const std::string& part) const {
     return false;
 }
 
+const Json* Report::status(const std::string& path) const {
+    for (const Json& s : json_.at("status")) {
+        if (s.value("path", "") == path) return &s;
+    }
+    return nullptr;
+}
+
+long Report::health(const std::string& path) const {
+    const Json* s = status(path);
+    return s ? s->at("health").get<long>() : -1;
+}
+
+std::string Report::followState(const std::string& path) const {
+    const Json* s = status(path);
+    return s && s->contains("followState") ? s->at("followState").get<std::string>() : "<none>";
+}
+
 // --- DeepwakeRun -------------------------------------------------------------------------------
 
 namespace {
@@ -84,6 +106,16 @@ std::string readFile(const std::filesystem::path& p) {
 
 DeepwakeRun::DeepwakeRun() = default;
 DeepwakeRun::~DeepwakeRun() = default;
+
+void DeepwakeRun::storeSettings(const std::vector<std::pair<std::string, int>>& values) {
+    std::filesystem::create_directories(data_);
+    dw::Log::setEcho(false);
+    dw::Runtime rt;
+    auto settings = dw::Settings::openFile(rt, data_ / dw::Settings::kFileName);
+    ASSERT_TRUE(settings) << "no settings store in " << data_;
+    for (const auto& [key, value] : values) settings->setInt(key, value);
+    settings->commit();
+}
 
 Report DeepwakeRun::play(const std::vector<ScriptEvent>& events, long frames,
                          std::vector<std::string> extraArgs) {

@@ -56,6 +56,12 @@ public:
     /// The text of an active UI text at the path; "<none>" when there is none.
     [[nodiscard]] std::string text(const std::string& path) const;
     [[nodiscard]] bool logContains(const std::string& part) const;
+    /// The "status" entry of the fighting character at the path, or nullptr.
+    [[nodiscard]] const Json* status(const std::string& path) const;
+    /// Its health, or -1 when there is no such character.
+    [[nodiscard]] long health(const std::string& path) const;
+    /// Its enemy AI's state by name, or "<none>".
+    [[nodiscard]] std::string followState(const std::string& path) const;
 
 private:
     [[nodiscard]] const Json* object(const std::string& path) const;
@@ -85,6 +91,10 @@ public:
     /// folder unless they name one), and nothing else; for runs that are meant to fail. A run still
     /// going after `timeoutSeconds` is killed.
     Launch launch(std::vector<std::string> args, int timeoutSeconds = 60);
+
+    /// Stores int settings in the data folder before the next launch, as an earlier session would
+    /// have left them ({"Level", 5} to play the fifth mission).
+    void storeSettings(const std::vector<std::pair<std::string, int>>& values);
     /// The exit code of the last run.
     [[nodiscard]] int exitCode() const noexcept { return exitCode_; }
     [[nodiscard]] const std::filesystem::path& dataDir() const noexcept { return data_; }

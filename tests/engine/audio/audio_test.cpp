@@ -129,7 +129,8 @@ TEST(AudioListener, MasterVolumeIsClampedAndProcessWide) {
 }
 
 TEST(AudioSynth, TheGamesSoundsAreShortAndAudible) {
-    for (const char* name : {"bite", "splash", "hit", "cannon", "coin", "click"}) {
+    for (const char* name : {"bite", "splash", "hit", "cannon", "coin", "click", "growl", "yelp",
+                             "chirp", "squeal", "hiss", "snap", "grunt"}) {
         auto clip = AudioSynth::make(name);
         ASSERT_TRUE(clip) << name;
         EXPECT_GT(clip->length(), 0.02f) << name;

@@ -92,6 +92,121 @@ TEST_F(QueryTest, QueriesSeeTransformChangesAtOnce) {
     EXPECT_TRUE(world().raycast({-5.0f, 14.0f, 0.0f}, kRight, hit));
 }
 
+// A query masked to a few sparsely filled layers looks at their colliders only; whatever has
+// changed since the last step, it finds exactly what a walk of the whole broadphase finds.
+TEST_F(QueryTest, AQueryMaskedToAFewSparseLayersFindsWhatTheWholeWalkFinds) {
+    constexpr int kTargets = 11;
+    Random random(3);
+    for (int i = 0; i < 120; ++i) {
+        SphereCollider& s =
+            sphere("crowd" + std::to_string(i),
+                   {random.range(-20.0f, 20.0f), 0.0f, random.range(-20.0f, 20.0f)}, 0.5f);
+        s.object().setLayer(i % 3 == 0 ? 9 : 0);
+    }
+    BoxCollider& crate = box("Crate", {3.0f, 0.0f, 0.0f}, Vec3{1.0f});
+    SphereCollider& mouth = sphere("Mouth", {-3.0f, 0.0f, 0.0f}, 1.0f, true);
+    CharacterController& creature = controller({0.0f, 0.0f, 4.0f}, "Creature");
+    SceneObject& pup = place("Pup", {0.0f, 0.0f, -4.0f});
+    {
+        BuildScope scope(rt);
+        pup.addComponent<Rigidbody>().isKinematic = true;
+        pup.addComponent<SphereCollider>().radius = 0.5f;
+    }
+    // The body joins the targets later: a candidate on a body takes the whole sync first.
+    for (SceneObject* o : {&crate.object(), &mouth.object(), &creature.object()})
+        o->setLayer(kTargets);
+    step();
+
+    // The whole walk, then only the targets' layer kept: the same order.
+    auto expected = [&](Vec3 at, float radius, bool triggers) {
+        std::vector<Collider*> all;
+        world().overlapSphere(at, radius, all, PhysicsWorld::kAllLayers, triggers);
+        std::erase_if(all, [](Collider* c) { return c->object().layer() != kTargets; });
+        return names(all);
+    };
+    auto masked = [&](Vec3 at, float radius, bool triggers) {
+        std::vector<Collider*> found;
+        world().overlapSphere(at, radius, found, 1 << kTargets, triggers);
+        return names(found);
+    };
+    // The masked queries come first: they must not lean on a sync that the whole walk makes.
+    auto same = [&](const char* after) {
+        struct Query {
+            float radius;
+            bool triggers;
+        };
+        const Query queries[] = {{2.0f, true}, {5.0f, true}, {5.0f, false}, {50.0f, true}};
+        std::vector<std::vector<std::string>> fast;
+        for (const Query& q : queries)
+            fast.push_back(masked({0.0f, 0.0f, 0.0f}, q.radius, q.triggers));
+        for (std::size_t i = 0; i < std::size(queries); ++i) {
+            EXPECT_EQ(fast[i], expected({0.0f, 0.0f, 0.0f}, queries[i].radius, queries[i].triggers))
+                << after << ", radius " << queries[i].radius
+                << (queries[i].triggers ? "" : ", no triggers");
+        }
+    };
+    same("a step");
+    EXPECT_EQ(masked({0.0f, 0.0f, 0.0f}, 50.0f, true),
+              (std::vector<std::string>{"Crate", "Mouth", "Creature"}));
+
+    crate.transform().setPosition({30.0f, 0.0f, 0.0f});
+    same("a target moved away");
+    crate.transform().setPosition({1.5f, 0.0f, 0.0f});
+    same("a target came near");
+    creature.move({0.0f, 0.0f, -3.0f});
+    same("a controller moved");
+    pup.setLayer(kTargets);
+    same("a body joined the layer");
+    pup.transform().setPosition({1.0f, 0.0f, 0.0f});
+    same("a body moved");
+    rt.find("crowd5")->setLayer(kTargets);
+    same("an object moved onto the layer without moving");
+    mouth.object().setLayer(0);
+    same("an object left the layer");
+    sphere("Newcomer", {0.5f, 0.0f, 0.5f}, 0.5f).object().setLayer(kTargets);
+    same("a collider joined");
+    creature.setEnabled(false);
+    same("a collider was disabled");
+    pup.setActive(false);
+    same("an object was deactivated");
+    rt.find("crowd5")->transform().setParent(&crate.transform());
+    same("a target was parented to one far away");
+}
+
+// A controller that moves and then turns needs no look at the whole world before the next
+// query; what hangs on it (its own mouth, a part below it) is still seen where the turn put it.
+TEST_F(QueryTest, AControllerThatMovedAndTurnedIsSeenWithWhatHangsOnIt) {
+    for (int i = 0; i < 30; ++i) sphere("rock" + std::to_string(i), {40.0f + i, 0.0f, 0.0f}, 0.5f);
+    CharacterController& walker = controller({0.0f, 0.0f, 0.0f}, "Walker");
+    CharacterController& biter = controller({10.0f, 0.0f, 0.0f}, "Biter");
+    {
+        BuildScope scope(rt);
+        SphereCollider& mouth = biter.object().addComponent<SphereCollider>();
+        mouth.center = {0.0f, 0.0f, 2.0f};
+        mouth.radius = 0.5f;
+        SceneObject& jaw = rt.createObject("Jaw", &biter.transform());
+        jaw.transform().setLocalPosition({0.0f, 0.0f, 4.0f});
+        jaw.addComponent<SphereCollider>().radius = 0.5f;
+    }
+    step();
+    std::vector<Collider*> found;
+    auto at = [&](Vec3 p) {
+        world().overlapSphere(p, 0.2f, found);
+        return names(found);
+    };
+
+    walker.move({0.0f, 0.0f, 1.0f});
+    walker.transform().setEulerAngles({0.0f, 90.0f, 0.0f});
+    EXPECT_EQ(at({0.0f, 0.0f, 1.0f}), std::vector<std::string>{"Walker"});
+    EXPECT_TRUE(at({0.0f, 0.0f, 0.0f}).empty()) << "it moved";
+
+    biter.move({0.0f, 0.0f, 1.0f});
+    biter.transform().setEulerAngles({0.0f, 90.0f, 0.0f});  // the mouth and the jaw swing to +X
+    EXPECT_EQ(at({12.0f, 0.0f, 1.0f}), std::vector<std::string>{"Biter"});
+    EXPECT_EQ(at({14.0f, 0.0f, 1.0f}), std::vector<std::string>{"Jaw"});
+    EXPECT_TRUE(at({10.0f, 0.0f, 3.0f}).empty()) << "no mouth left where it was";
+}
+
 TEST_F(QueryTest, RaycastHitsTheNearestCollider) {
     BoxCollider& a = box("A", {3.0f, 0.0f, 0.0f}, Vec3{1.0f});
     BoxCollider& b = box("B", {6.0f, 0.0f, 0.0f}, Vec3{1.0f});

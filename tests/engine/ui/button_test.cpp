@@ -150,8 +150,8 @@ const MessageRegistrar<Menu> kTextures("textures", &Menu::textures);
 
 TEST_F(ButtonBehaviour, SceneCallsRunBeforeListenersAndOutliveRemoveAll) {
     auto& menu = scene.runtime.createObject("Menu").addComponent<Menu>();
-    button.onClick.sceneCalls.push_back({Ref<SceneObject>(&menu.object()), "textures", 2});
-    button.onClick.sceneCalls.push_back({Ref<SceneObject>(&menu.object()), "PlayGame", {}});
+    button.onClick.sceneCalls.push_back({Ref<SceneObject>(&menu.object()), "textures", 2, {}});
+    button.onClick.sceneCalls.push_back({Ref<SceneObject>(&menu.object()), "PlayGame", {}, {}});
     int listened = 0;
     button.onClick.addListener([&] {
         EXPECT_EQ(menu.played, 1);
@@ -163,6 +163,31 @@ TEST_F(ButtonBehaviour, SceneCallsRunBeforeListenersAndOutliveRemoveAll) {
     button.onClick.removeAllListeners();
     scene.tap({150, 150});
     EXPECT_EQ(menu.played, 2);
+}
+
+TEST_F(ButtonBehaviour, ACallByTagReachesTheObjectTaggedSoAtTheClick) {
+    // The object is made after the button, as a creature spawned when the scene starts.
+    ClickCall call;
+    call.targetTag = "Player";
+    call.message = "PlayGame";
+    button.onClick.sceneCalls.push_back(call);
+    scene.tap({150, 150});
+    EXPECT_TRUE(Log::contains("no object tagged \"Player\""));
+
+    SceneObject& first = scene.runtime.createObject("First");
+    auto& menu = first.addComponent<Menu>();
+    first.setTag("Player");
+    scene.tap({150, 150});
+    EXPECT_EQ(menu.played, 1);
+
+    // The first active one, at each click.
+    first.setActive(false);
+    SceneObject& second = scene.runtime.createObject("Second");
+    auto& other = second.addComponent<Menu>();
+    second.setTag("Player");
+    scene.tap({150, 150});
+    EXPECT_EQ(menu.played, 1);
+    EXPECT_EQ(other.played, 1);
 }
 
 }  // namespace

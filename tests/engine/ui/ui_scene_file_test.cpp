@@ -110,5 +110,31 @@ TEST_F(UiSceneFile, ABadCallIsRefusedWithItsPlace) {
     EXPECT_NE(error.find("/Nowhere"), std::string::npos) << error;
 }
 
+TEST_F(UiSceneFile, ACallNamesItsTargetByPathOrByTagAndNotBoth) {
+    const char* calls[] = {
+        R"([{"targetTag": "Player", "message": "PlayGame"}])",
+        R"([{"target": "/Canvas", "targetTag": "Player", "message": "PlayGame"}])",
+        R"([{"message": "PlayGame"}])",
+        R"([{"targetTag": "", "message": "PlayGame"}])",
+    };
+    const bool accepted[] = {true, false, false, false};
+    for (int i = 0; i < 4; ++i) {
+        std::ofstream(dir / "scenes" / "calls.json")
+            << R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                 {"name": "Play", "components": [{"type": "Image"},
+                   {"type": "Button", "fields": {"onClick": )"
+            << calls[i] << "}}]}]}]}";
+        Runtime rt;
+        auto library = ContentLibrary::open(dir);
+        rt.scenes().add(library->sceneFile("calls"));
+        EXPECT_EQ(rt.loadSceneNow(0), accepted[i]) << calls[i] << ": " << rt.lastSceneError();
+        if (!accepted[i]) continue;
+        const auto& loaded = rt.find("Play")->getComponent<Button>()->onClick.sceneCalls;
+        ASSERT_EQ(loaded.size(), 1u);
+        EXPECT_EQ(loaded[0].targetTag, "Player");
+        EXPECT_EQ(loaded[0].target.get(), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace dw

@@ -66,4 +66,24 @@ TEST_F(Skin, AFreshGameWearsTheFreeSkin) {
     EXPECT_EQ(worn(), skins[0]);
 }
 
+TEST_F(Skin, ACreatureMadeLaterIsDressedByItsPartsInTheFrameItIsMade) {
+    settings().setInt("setTexture", 1);
+    settings().setInt(skins[1]->toString(), 1);
+    // The skin sits on the spawner, which makes the creature when the scene starts.
+    auto& skin = rt.createObject("PlayerSpawner").addComponent<PlayerSkin>();
+    skin.skins = skins;
+    skin.parts = {"Model/Body", "Model/Missing"};
+    rt.step(1.0f / 32.0f);
+    EXPECT_TRUE(skin.enabled()) << "still waiting for the creature";
+
+    dw::SceneObject& creature = rt.createObject("Player");
+    creature.setTag("Player");
+    dw::SceneObject& model = rt.createObject("Model", &creature.transform());
+    auto& body = rt.createObject("Body", &model.transform()).addComponent<dw::MeshRenderer>();
+    rt.step(1.0f / 32.0f);
+    EXPECT_EQ(body.material().mainTexture, skins[1]);
+    EXPECT_EQ(body.material().color, dw::Vec4{1.0f});
+    EXPECT_FALSE(skin.enabled()) << "dressed once";
+}
+
 }  // namespace

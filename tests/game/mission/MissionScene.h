@@ -72,6 +72,8 @@ protected:
 
     /// Time limit of every mission in the built scene (seconds).
     std::vector<float> limits = std::vector<float>(gameplay::kMissionCount, 120.0f);
+    /// The scene names the creature in `Whale`; a spawned creature leaves it empty.
+    bool whaleInScene = true;
     dw::Runtime rt;
 
 private:
@@ -108,7 +110,7 @@ private:
         dw::SceneObject& player = child("Player");
         player.setTag("Player");
         player.addComponent<HealthBarC>();
-        g.Whale.emplace_back(player.transform());
+        if (whaleInScene) g.Whale.emplace_back(player.transform());
         g.totalTime = limits;
     }
 };

@@ -205,6 +205,15 @@ TEST_F(MissionWindows, PauseStopsTheWorldAndResumeGoesOn) {
     EXPECT_LT(g.totalTime[2], clock);
 }
 
+TEST_F(MissionWindows, WithoutAWhaleInTheScenePauseSwitchesTheBarOfTheCreatureTaggedPlayer) {
+    whaleInScene = false;  // the creature is spawned when the mission starts
+    gameplay& g = startMission();
+    g.exit();
+    EXPECT_FALSE(healthBar().enabled());
+    g.Resume();
+    EXPECT_TRUE(healthBar().enabled());
+}
+
 TEST_F(MissionWindows, PausingDuringTheSuccessWaitHaltsTheWait) {
     gameplay& g = startMission();
     gameplay::diamond = 2;

@@ -1,32 +1,24 @@
-// The creature's shipped content: its template and the templates it names, its clips (every
-// track moves a part the model has), and the sandbox scene with everything a person needs to
-// try each move.
+// The creature's shipped content: its template and the templates it names, and its clips (every
+// track moves a part the model has). The sandbox scene is checked with the world's content.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/content/FileScene.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/touch/TouchButton.h"
-#include "engine/touch/TouchPad.h"
-#include "engine/touch/TouchStick.h"
-#include "engine/ui/Button.h"
 #include "game/arpg/BulletStatusC.h"
 #include "game/arpg/EffectLifetimeC.h"
 #include "game/combat/AttackTriggerC.h"
 #include "game/combat/BulletShotC.h"
-#include "game/combat/DamageAreaC.h"
 #include "game/combat/HealthBarC.h"
 #include "game/combat/StatusC.h"
 #include "game/common/StaticsReset.h"
@@ -146,63 +138,6 @@ TEST_F(PlayerContent, TheCreaturesOtherTemplatesBuild) {
     EXPECT_EQ(cam->tag(), "MainCamera");
     EXPECT_NE(cam->getComponent<ARPGcameraC>(), nullptr);
     EXPECT_NE(cam->getComponent<dw::Camera>(), nullptr);
-}
-
-TEST_F(PlayerContent, TheSandboxHasAPlaceForEveryMove) {
-    rt.scenes().add(library->sceneFile("sandbox"));
-    ASSERT_TRUE(rt.loadSceneNow(0)) << rt.lastSceneError();
-
-    dw::SceneObject* player = rt.findWithTag("Player");
-    ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->name(), "Player");
-    EXPECT_NE(rt.findWithTag("MainCamera"), nullptr);
-    EXPECT_EQ(player->getComponent<AttackTriggerC>()->Maincam.get(),
-              &rt.findWithTag("MainCamera")->transform());
-
-    struct Target {
-        const char* name;
-        int layer;
-    };
-    for (const Target& t :
-         {Target{"MermaidTarget", 8}, Target{"SharkTarget", 9}, Target{"DolphinTarget", 10}}) {
-        SCOPED_TRACE(t.name);
-        dw::SceneObject* o = rt.find(t.name);
-        ASSERT_NE(o, nullptr);
-        EXPECT_EQ(o->tag(), "Enemy");
-        EXPECT_EQ(o->layer(), t.layer);
-        auto* status = o->getComponent<StatusC>();
-        ASSERT_NE(status, nullptr);
-        ASSERT_FALSE(status->deathBody.empty());
-        EXPECT_NE(status->deathBody[0], nullptr);
-    }
-    EXPECT_GE(rt.findObjectsWithTag("human").size(), 2u);
-    EXPECT_GE(rt.findObjectsWithTag("fish").size(), 2u);
-    EXPECT_GE(rt.findObjectsWithTag("Water").size(), 2u);
-    EXPECT_EQ(rt.find("Wall")->tag(), "Wall");
-    EXPECT_EQ(rt.findObjectsOfType<DamageAreaC>().size(), 1u);
-    for (const char* name : {"SeaFloor", "SteepSlope", "Ramp", "Step", "Ledge", "Sun"})
-        EXPECT_NE(rt.find(name), nullptr) << name;
-
-    EXPECT_EQ(rt.findObjectsOfType<dw::TouchStick>().size(), 1u);
-    EXPECT_EQ(rt.findObjectsOfType<dw::TouchPad>().size(), 1u);
-    std::vector<std::string> buttons;
-    std::vector<int> keys;
-    for (auto* b : rt.findObjectsOfType<dw::TouchButton>()) {
-        if (!b->buttonName.empty()) buttons.push_back(b->buttonName);
-        if (b->key) keys.push_back(b->key);
-    }
-    for (const char* name : {"Fire1", "Fire2", "Fire3", "Jump"})
-        EXPECT_NE(std::find(buttons.begin(), buttons.end(), name), buttons.end()) << name;
-    for (int k : {304, 282, 283})
-        EXPECT_NE(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
-
-    dw::SceneObject* finisher = rt.find("Finisher");
-    ASSERT_NE(finisher, nullptr);
-    auto* button = finisher->getComponent<dw::Button>();
-    ASSERT_NE(button, nullptr);
-    ASSERT_EQ(button->onClick.sceneCalls.size(), 1u);
-    EXPECT_EQ(button->onClick.sceneCalls[0].target.get(), player);
-    EXPECT_EQ(button->onClick.sceneCalls[0].message, "Attack");
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// Whole-game runs of a fight in the missions: the enemies hunt the creature now, and a creature
+// that does not fight back dies and fails its mission.
+
+#include <gtest/gtest.h>
+
+#include "DeepwakeRun.h"
+
+namespace e2e {
+namespace {
+
+constexpr long kPlay = 3;
+
+Json axis(const char* name, float value) {
+    return {{"axis", {{"name", name}, {"value", value}}}};
+}
+
+// From the menu into mission 5 (one shark to kill), the stick held towards the first shark for
+// as long as it takes to come within its sight, then let go.
+std::vector<ScriptEvent> swimToTheSharkAndWait() {
+    return {{kPlay, click("PlayButton")},
+            {10, axis("Horizontal", -0.83f)},
+            {10, axis("Vertical", 0.55f)},
+            {165, axis("Horizontal", 0.0f)},
+            {165, axis("Vertical", 0.0f)}};
+}
+
+TEST(MissionFight, ACreatureThatSwimsToTheSharksAndDoesNotFightBackDiesAndFails) {
+    DeepwakeRun run;
+    run.storeSettings({{"StartLevel", 2}, {"Level", 5}});
+
+    Report hunted = run.play(swimToTheSharkAndWait(), 400);
+    EXPECT_EQ(hunted.text("/HUD/MissionTexts/Mission5").rfind("Mission 5", 0), 0u);
+    EXPECT_NE(hunted.followState("/Enemies/07_SharkA/Shark0"), "Idle") << "the shark hunts";
+    const long bitten = hunted.health("/Player");
+    EXPECT_GT(bitten, 0);
+    EXPECT_LT(bitten, 250) << "its bites went home";
+    EXPECT_FALSE(hunted.active("/Windows/Fail"));
+
+    Report dead = run.play(swimToTheSharkAndWait(), 1600);
+    EXPECT_EQ(dead.health("/Player"), 0);
+    EXPECT_FALSE(dead.active("/Player")) << "the dead creature leaves its carcass";
+    EXPECT_TRUE(dead.exists("/PlayerCarcass"));
+    EXPECT_TRUE(dead.active("/Windows/Fail"));
+    EXPECT_FALSE(dead.active("/HUD"));
+    EXPECT_EQ(dead.timeScale(), 0.0);
+    EXPECT_FALSE(dead.flag("playerdead")) << "consumed by the mission controller";
+    EXPECT_EQ(dead.tally("shark"), 0);
+    EXPECT_EQ(dead.setting("Level"), 5) << "the same mission again on retry";
+}
+
+TEST(MissionFight, TheMissionSpawnsTheCreatureWithOneCameraFollowingIt) {
+    DeepwakeRun run;
+    Report r = run.play({{kPlay, click("PlayButton")}}, 20);
+    EXPECT_TRUE(r.active("/Player"));
+    EXPECT_EQ(r.health("/Player"), 250);
+    EXPECT_EQ(r.followState("/Player"), "<none>");
+    const auto at = r.position("/Player");
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_NEAR(at[0], 0.0, 0.2);
+    EXPECT_NEAR(at[2], 10.0, 0.2);
+    // Exactly one camera follows the creature.
+    int cameras = 0;
+    for (const Json& o : r.json().at("objects")) {
+        if (o.value("tag", "") == "MainCamera" && o.value("active", false)) ++cameras;
+    }
+    EXPECT_EQ(cameras, 1);
+    EXPECT_FALSE(r.logContains("Click finds no object"));
+}
+
+}  // namespace
+}  // namespace e2e
