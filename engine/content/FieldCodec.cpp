@@ -2,13 +2,75 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 
 namespace dw {
 namespace detail {
+
+bool isNull(const Json& v) {
+    return v.is_null();
+}
+
+bool isNumber(const Json& v) {
+    return v.is_number();
+}
+
+const std::string* stringOf(const Json& v) {
+    return v.is_string() ? &v.get_ref<const std::string&>() : nullptr;
+}
+
+bool arraySize(const Json& v, std::size_t& size) {
+    if (!v.is_array()) return false;
+    size = v.size();
+    return true;
+}
+
+const Json& element(const Json& v, std::size_t i) {
+    return v[i];
+}
+
+bool readBool(const Json& v, LoadContext& ctx, bool& out) {
+    if (!v.is_boolean()) {
+        ctx.error("expected true or false");
+        return false;
+    }
+    out = v.get<bool>();
+    return true;
+}
+
+bool readFloats(float* out, int count, int minCount, const Json& v, LoadContext& ctx) {
+    const std::size_t size = v.is_array() ? v.size() : 0;
+    if (!v.is_array() || size < static_cast<std::size_t>(minCount) ||
+        size > static_cast<std::size_t>(count)) {
+        ctx.error(minCount == count ? "expected an array of " + std::to_string(count) + " numbers"
+                                    : "expected an array of " + std::to_string(minCount) + " to " +
+                                          std::to_string(count) + " numbers");
+        return false;
+    }
+    constexpr double kLimit = static_cast<double>(std::numeric_limits<float>::max());
+    float read[4] = {};
+    bool ok = true;
+    for (std::size_t i = 0; i < size; ++i) {
+        const Json& e = v[i];
+        double d = e.is_number() ? e.get<double>() : 0.0;
+        if (!e.is_number() || !std::isfinite(d) || std::fabs(d) > kLimit) {
+            LoadPathScope at(ctx, std::to_string(i));
+            readNumber(e, ctx, kLimit, d);  // reports what is wrong
+            ok = false;
+            continue;
+        }
+        read[i] = static_cast<float>(d);
+    }
+    if (ok) {
+        for (std::size_t i = 0; i < size; ++i) out[i] = read[i];
+    }
+    return ok;
+}
 
 bool readWholeNumber(const Json& v, LoadContext& ctx, long long& signedOut,
                      unsigned long long& unsignedOut, bool& isUnsigned) {
@@ -99,6 +161,38 @@ std::shared_ptr<void> readResource(const Json& v, std::type_index type, LoadCont
 }
 
 }  // namespace detail
+
+void FieldCodec<std::string>::read(std::string& out, const Json& v, LoadContext& ctx) {
+    if (!v.is_string()) return ctx.error("expected a string");
+    out = v.get<std::string>();
+}
+
+void FieldCodec<Vec2>::read(Vec2& out, const Json& v, LoadContext& ctx) {
+    float f[2];
+    if (detail::readFloats(f, 2, 2, v, ctx)) out = {f[0], f[1]};
+}
+
+void FieldCodec<Vec3>::read(Vec3& out, const Json& v, LoadContext& ctx) {
+    float f[3];
+    if (detail::readFloats(f, 3, 3, v, ctx)) out = {f[0], f[1], f[2]};
+}
+
+void FieldCodec<Vec4>::read(Vec4& out, const Json& v, LoadContext& ctx) {
+    float f[4] = {0, 0, 0, 1};
+    if (detail::readFloats(f, 4, 3, v, ctx)) out = {f[0], f[1], f[2], f[3]};
+}
+
+void FieldCodec<Quat>::read(Quat& out, const Json& v, LoadContext& ctx) {
+    float f[3];
+    if (detail::readFloats(f, 3, 3, v, ctx)) out = eulerToQuat({f[0], f[1], f[2]});
+}
+
+void FieldCodec<TemplateRef>::read(TemplateRef& out, const Json& v, LoadContext& ctx) {
+    out.reset();
+    if (v.is_null()) return;
+    if (!v.is_string()) return ctx.error("expected a template name");
+    out = ctx.findTemplate(v.get_ref<const std::string&>());
+}
 
 void readRecordFields(const std::vector<FieldInfo>& fields, void* owner, const Json& value,
                       LoadContext& ctx, std::string_view typeName) {

@@ -7,12 +7,17 @@
 //   TemplateRef as a template name; std::shared_ptr<Resource> as a resource name, or as
 //   {"kind": "texture", "name": "on"} (the kind must match the field's type).
 // A reader reports what is wrong through LoadContext::error and leaves the field as it was.
+//
+// Every component source includes this header to register its fields, so it sees the JSON
+// library only through its forward declaration: the templates here decide what to read, and
+// the functions in FieldCodec.cpp look into the JSON values.
 
 #include <array>
-#include <cmath>
+#include <cstddef>
+#include <functional>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -58,6 +63,15 @@ struct RecordFields {
 };
 
 namespace detail {
+// What the templates below ask of a JSON value.
+[[nodiscard]] bool isNull(const Json& v);
+[[nodiscard]] bool isNumber(const Json& v);
+/// The value's text, or nullptr when it is not a string.
+[[nodiscard]] const std::string* stringOf(const Json& v);
+/// Whether the value is an array; its size in `size`.
+[[nodiscard]] bool arraySize(const Json& v, std::size_t& size);
+[[nodiscard]] const Json& element(const Json& v, std::size_t i);
+
 /// Whether a whole number read from a file fits the integer type T.
 template <class T>
 constexpr bool fitsIn(long long s) {
@@ -74,6 +88,9 @@ bool readWholeNumber(const Json& v, LoadContext& ctx, long long& signedOut,
                      unsigned long long& unsignedOut, bool& isUnsigned);
 /// Reads a finite number; `limit` is the largest magnitude the field's type can hold.
 bool readNumber(const Json& v, LoadContext& ctx, double limit, double& out);
+bool readBool(const Json& v, LoadContext& ctx, bool& out);
+/// Reads an array of `minCount` to `count` finite floats into `out`, all or none.
+bool readFloats(float* out, int count, int minCount, const Json& v, LoadContext& ctx);
 /// The registered name of a component type, or its C++ name.
 std::string typeNameOf(std::type_index type);
 /// The resource a field names: "name" or {"kind": K, "name": "name"}, with the kind checked
@@ -105,10 +122,7 @@ struct is_ref<Ref<T>> : std::true_type {};
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_same_v<T, bool>>> {
-    static void read(T& out, const Json& v, LoadContext& ctx) {
-        if (!v.is_boolean()) return ctx.error("expected true or false");
-        out = v.get<bool>();
-    }
+    static void read(T& out, const Json& v, LoadContext& ctx) { detail::readBool(v, ctx, out); }
 };
 
 template <class T>
@@ -135,69 +149,24 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 
 template <>
 struct FieldCodec<std::string> {
-    static void read(std::string& out, const Json& v, LoadContext& ctx) {
-        if (!v.is_string()) return ctx.error("expected a string");
-        out = v.get<std::string>();
-    }
+    static void read(std::string& out, const Json& v, LoadContext& ctx);
 };
-
-namespace detail {
-template <int N>
-bool readFloats(float* out, const Json& v, LoadContext& ctx, int minCount = N) {
-    if (!v.is_array() || static_cast<int>(v.size()) < minCount || static_cast<int>(v.size()) > N) {
-        ctx.error(minCount == N ? "expected an array of " + std::to_string(N) + " numbers"
-                                : "expected an array of " + std::to_string(minCount) + " to " +
-                                      std::to_string(N) + " numbers");
-        return false;
-    }
-    constexpr double kLimit = static_cast<double>(std::numeric_limits<float>::max());
-    float read[N] = {};
-    bool ok = true;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        double d = v[i].is_number() ? v[i].get<double>() : 0.0;
-        if (!v[i].is_number() || !std::isfinite(d) || std::fabs(d) > kLimit) {
-            LoadPathScope at(ctx, std::to_string(i));
-            readNumber(v[i], ctx, kLimit, d);  // reports what is wrong
-            ok = false;
-            continue;
-        }
-        read[i] = static_cast<float>(d);
-    }
-    if (ok) {
-        for (std::size_t i = 0; i < v.size(); ++i) out[i] = read[i];
-    }
-    return ok;
-}
-}  // namespace detail
-
 template <>
 struct FieldCodec<Vec2> {
-    static void read(Vec2& out, const Json& v, LoadContext& ctx) {
-        float f[2];
-        if (detail::readFloats<2>(f, v, ctx)) out = {f[0], f[1]};
-    }
+    static void read(Vec2& out, const Json& v, LoadContext& ctx);
 };
 template <>
 struct FieldCodec<Vec3> {
-    static void read(Vec3& out, const Json& v, LoadContext& ctx) {
-        float f[3];
-        if (detail::readFloats<3>(f, v, ctx)) out = {f[0], f[1], f[2]};
-    }
+    static void read(Vec3& out, const Json& v, LoadContext& ctx);
 };
 /// Vec4 is also the colour type: [r, g, b] reads with alpha 1.
 template <>
 struct FieldCodec<Vec4> {
-    static void read(Vec4& out, const Json& v, LoadContext& ctx) {
-        float f[4] = {0, 0, 0, 1};
-        if (detail::readFloats<4>(f, v, ctx, 3)) out = {f[0], f[1], f[2], f[3]};
-    }
+    static void read(Vec4& out, const Json& v, LoadContext& ctx);
 };
 template <>
 struct FieldCodec<Quat> {
-    static void read(Quat& out, const Json& v, LoadContext& ctx) {
-        float f[3];
-        if (detail::readFloats<3>(f, v, ctx)) out = eulerToQuat({f[0], f[1], f[2]});
-    }
+    static void read(Quat& out, const Json& v, LoadContext& ctx);
 };
 
 template <class E>
@@ -210,8 +179,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             for (const auto& entry : names) list += (list.empty() ? "" : ", ") + entry.first;
             return list.empty() ? std::string() : " (expected one of " + list + ")";
         };
-        if (v.is_string()) {
-            const std::string& wanted = v.get_ref<const std::string&>();
+        if (const std::string* text = detail::stringOf(v)) {
+            const std::string& wanted = *text;
             for (const auto& [name, value] : names) {
                 if (name == wanted) {
                     out = value;
@@ -220,7 +189,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             }
             return ctx.error("unknown value \"" + wanted + "\"" + known());
         }
-        if (!v.is_number()) return ctx.error("expected an enumeration name or number");
+        if (!detail::isNumber(v)) return ctx.error("expected an enumeration name or number");
         long long s = 0;
         unsigned long long u = 0;
         bool isUnsigned = false;
@@ -243,17 +212,18 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void read(std::vector<T>& out, const Json& v, LoadContext& ctx) {
-        if (!v.is_array()) return ctx.error("expected an array");
+        std::size_t size = 0;
+        if (!detail::arraySize(v, size)) return ctx.error("expected an array");
         out.clear();
-        out.resize(v.size());  // sized first: deferred references point into stable elements
-        for (std::size_t i = 0; i < v.size(); ++i) {
+        out.resize(size);  // sized first: deferred references point into stable elements
+        for (std::size_t i = 0; i < size; ++i) {
             LoadPathScope at(ctx, std::to_string(i));
             if constexpr (std::is_same_v<T, bool>) {
                 bool b = false;
-                FieldCodec<bool>::read(b, v[i], ctx);
+                FieldCodec<bool>::read(b, detail::element(v, i), ctx);
                 out[i] = b;
             } else {
-                FieldCodec<T>::read(out[i], v[i], ctx);
+                FieldCodec<T>::read(out[i], detail::element(v, i), ctx);
             }
         }
     }
@@ -262,11 +232,12 @@ struct FieldCodec<std::vector<T>> {
 template <class T, std::size_t N>
 struct FieldCodec<std::array<T, N>> {
     static void read(std::array<T, N>& out, const Json& v, LoadContext& ctx) {
-        if (!v.is_array() || v.size() > N)
+        std::size_t size = 0;
+        if (!detail::arraySize(v, size) || size > N)
             return ctx.error("expected an array of at most " + std::to_string(N) + " entries");
-        for (std::size_t i = 0; i < v.size(); ++i) {
+        for (std::size_t i = 0; i < size; ++i) {
             LoadPathScope at(ctx, std::to_string(i));
-            FieldCodec<T>::read(out[i], v[i], ctx);
+            FieldCodec<T>::read(out[i], detail::element(v, i), ctx);
         }
     }
 };
@@ -276,9 +247,10 @@ template <class T>
 struct FieldCodec<Ref<T>> {
     static void read(Ref<T>& out, const Json& v, LoadContext& ctx) {
         out.reset();
-        if (v.is_null()) return;
-        if (!v.is_string()) return ctx.error("expected an object path such as \"/Canvas/Success\"");
-        std::string path = v.get<std::string>();
+        if (detail::isNull(v)) return;
+        const std::string* text = detail::stringOf(v);
+        if (!text) return ctx.error("expected an object path such as \"/Canvas/Success\"");
+        std::string path = *text;
         ctx.deferObject(path, [&out, &ctx, path](SceneObject* o) {
             (void)ctx;  // only the component case reports anything
             if constexpr (std::is_same_v<T, SceneObject>) {
@@ -298,12 +270,7 @@ struct FieldCodec<Ref<T>> {
 
 template <>
 struct FieldCodec<TemplateRef> {
-    static void read(TemplateRef& out, const Json& v, LoadContext& ctx) {
-        out.reset();
-        if (v.is_null()) return;
-        if (!v.is_string()) return ctx.error("expected a template name");
-        out = ctx.findTemplate(v.get_ref<const std::string&>());
-    }
+    static void read(TemplateRef& out, const Json& v, LoadContext& ctx);
 };
 
 // Named resources (textures, sprites, clips, sounds, meshes, materials).
@@ -312,7 +279,7 @@ struct FieldCodec<std::shared_ptr<R>,
                   std::enable_if_t<!std::is_same_v<std::remove_const_t<R>, Template>>> {
     static void read(std::shared_ptr<R>& out, const Json& v, LoadContext& ctx) {
         out.reset();
-        if (v.is_null()) return;
+        if (detail::isNull(v)) return;
         out = std::static_pointer_cast<R>(
             detail::readResource(v, std::type_index(typeid(std::remove_const_t<R>)), ctx));
     }

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "TestClips.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/content/ComponentRegistry.h"

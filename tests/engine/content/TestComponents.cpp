@@ -1,5 +1,6 @@
 #include "TestComponents.h"
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/content/Resources.h"
