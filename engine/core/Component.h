@@ -3,8 +3,10 @@
 // runtime calls update, fixedUpdate, lateUpdate and onGui only on classes that override them.
 // Hooks must be public so the runtime can see which ones a class overrides.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -25,16 +27,30 @@ class Gui;
 struct ControllerHit;
 struct PointerEvent;
 
-/// The per-frame hooks the runtime dispatches from lists.
+/// The per-frame hooks the runtime dispatches from lists: one list per hook, holding the
+/// components whose class overrides it.
+enum class HookList : std::uint8_t { Update, FixedUpdate, LateUpdate, OnGui };
+inline constexpr HookList kHookLists[] = {HookList::Update, HookList::FixedUpdate,
+                                          HookList::LateUpdate, HookList::OnGui};
+inline constexpr std::size_t kHookListCount = std::size(kHookLists);
+
+/// A hook list's place in per-list arrays.
+[[nodiscard]] constexpr std::size_t slotOf(HookList list) noexcept {
+    return static_cast<std::size_t>(list);
+}
+
+/// The bits of a class's hook mask: one per hook list, and the pointer hooks.
 enum HookBit : std::uint32_t {
-    kHookUpdate = 1u << 0,
-    kHookFixedUpdate = 1u << 1,
-    kHookLateUpdate = 1u << 2,
-    kHookOnGui = 1u << 3,
+    kHookUpdate = 1u << slotOf(HookList::Update),
+    kHookFixedUpdate = 1u << slotOf(HookList::FixedUpdate),
+    kHookLateUpdate = 1u << slotOf(HookList::LateUpdate),
+    kHookOnGui = 1u << slotOf(HookList::OnGui),
     // Not a dispatch list: tells the UI which components take pointer events.
-    kHookPointer = 1u << 4,
+    kHookPointer = 1u << kHookListCount,
 };
-inline constexpr int kHookListCount = 4;
+[[nodiscard]] constexpr std::uint32_t hookBitOf(HookList list) noexcept {
+    return 1u << slotOf(list);
+}
 
 class Component : public Lifetime {
 public:
@@ -102,9 +118,10 @@ private:
     friend class Runtime;
     friend class RoutineScheduler;
 
+    // Lifecycle state: what each flag means and the rules that tie them are in Runtime.h.
     SceneObject* object_ = nullptr;
-    std::uint32_t hooks_ = 0;
-    std::uint32_t hookIndex_[kHookListCount] = {};
+    std::uint32_t hooks_ = 0;                       // HookBit mask of the class
+    std::uint32_t hookIndex_[kHookListCount] = {};  // its place in each hook list it is on
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/PhaseHandlers.h"
@@ -31,17 +33,17 @@ void Runtime::shutdown() {
 
 void Runtime::step(float dt) {
     beginFrame(dt);
-    runPhase(Phase::Input);    // 1
-    mainQueue_->drain();       // 2
-    runFixedSteps();           // 3
-    runPhase(Phase::Pointer);  // 4
-    runStarts();               // 5
-    runHook(0, &Component::update);
-    routines_.resumeFrame();             // 6
-    runHook(2, &Component::lateUpdate);  // 7
-    runPhase(Phase::Animate);            // 8
-    runPhase(Phase::Render);             // 9
-    endOfFrame();                        // 10
+    runPhase(Phase::Input);                                 // 1
+    mainQueue_->drain();                                    // 2
+    runFixedSteps();                                        // 3
+    runPhase(Phase::Pointer);                               // 4
+    runStarts();                                            // 5
+    runHook(HookList::Update, &Component::update);          // 5
+    routines_.resumeFrame();                                // 6
+    runHook(HookList::LateUpdate, &Component::lateUpdate);  // 7
+    runPhase(Phase::Animate);                               // 8
+    runPhase(Phase::Render);                                // 9
+    endOfFrame();                                           // 10
 }
 
 void Runtime::beginFrame(float dt) {
@@ -68,7 +70,7 @@ void Runtime::runFixedSteps() {
         t.accumulator_ -= t.fixedDeltaTime_;
         t.fixedTime_ += t.fixedDeltaTime_;
         t.inFixedStep_ = true;
-        runHook(1, &Component::fixedUpdate);
+        runHook(HookList::FixedUpdate, &Component::fixedUpdate);
         routines_.resumeFixed();
         runPhase(Phase::FixedStep);
         t.inFixedStep_ = false;
@@ -88,8 +90,8 @@ void Runtime::runStarts() {
     pendingStart_.clear();
 }
 
-void Runtime::runHook(int list, void (Component::*hook)()) {
-    auto& hooks = hooks_[list];
+void Runtime::runHook(HookList list, void (Component::*hook)()) {
+    auto& hooks = hookList(list);
     // Index loop: an update may add components (they start next frame).
     for (std::size_t i = 0; i < hooks.size(); ++i) {
         Component* c = hooks[i];
@@ -98,7 +100,7 @@ void Runtime::runHook(int list, void (Component::*hook)()) {
 }
 
 void Runtime::callOnGui(Gui& gui) {
-    auto& hooks = hooks_[3];
+    auto& hooks = hookList(HookList::OnGui);
     for (std::size_t i = 0; i < hooks.size(); ++i) {
         Component* c = hooks[i];
         if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->onGui(gui);
@@ -106,20 +108,16 @@ void Runtime::callOnGui(Gui& gui) {
 }
 
 void Runtime::endOfFrame() {
-    processDestroys(false);
-    if (pendingScene_ >= 0) {
-        int index = pendingScene_;
-        pendingScene_ = -1;
-        const Scene* scene = scenes_.at(index);
-        std::string error;
-        if (scene && !scene->prepare(error)) {
-            sceneError_ = error;
-            ++failedSceneLoads_;
-            Log::error("Scene \"{}\" was not loaded: {}", scene->name(), error);
+    processDestroys();
+    if (std::optional<SceneRequest> request = std::exchange(pendingScene_, std::nullopt)) {
+        // The list may have changed since the request: the load looks again.
+        if (request->name.empty()) {
+            loadSceneNow(request->index);
+        } else if (int index = scenes_.indexOf(request->name); index >= 0) {
+            loadSceneNow(index);
         } else {
-            unloadScene();
-            eraseDead();
-            buildScene(index);
+            Log::error("Scene \"{}\" is no longer in the scene list", request->name);
+            failSceneLoad("scene \"" + request->name + "\" is not in the scene list");
         }
     }
     eraseDead();
@@ -260,65 +258,65 @@ std::vector<SceneObject*> Runtime::rootObjects() const {
 void Runtime::loadScene(int index) {
     if (!scenes_.at(index)) {
         Log::error("Scene {} is not in the scene list ({} scenes)", index, scenes_.size());
+        failSceneLoad("scene " + std::to_string(index) + " is not in the scene list");
         return;
     }
-    pendingScene_ = index;
+    pendingScene_ = SceneRequest{index, {}};
 }
 
 void Runtime::loadScene(std::string_view name) {
     int index = scenes_.indexOf(name);
     if (index < 0) {
         Log::error("Scene \"{}\" is not in the scene list", name);
+        failSceneLoad("scene \"" + std::string(name) + "\" is not in the scene list");
         return;
     }
-    pendingScene_ = index;
+    pendingScene_ = SceneRequest{index, std::string(name)};
 }
 
+// The one way a scene is loaded, now or at the end of a frame.
 bool Runtime::loadSceneNow(int index) {
-    const Scene* scene = scenes_.at(index);
+    // Held for the whole load, which may change the list.
+    std::shared_ptr<const Scene> scene = scenes_.share(index);
     if (!scene) {
         Log::error("Scene {} is not in the scene list ({} scenes)", index, scenes_.size());
-        return false;
+        return failSceneLoad("scene " + std::to_string(index) + " is not in the scene list");
     }
     std::string error;
     if (!scene->prepare(error)) {
-        sceneError_ = error;
-        ++failedSceneLoads_;
         Log::error("Scene \"{}\" was not loaded: {}", scene->name(), error);
-        return false;
+        return failSceneLoad(std::move(error));  // the current scene stays
     }
     unloadScene();
     eraseDead();
-    bool ok = buildScene(index);
+    beginBuild();
+    bool built = scene->build(*this, error);
+    if (built) {
+        sceneIndex_ = index;
+        sceneName_ = scene->name();
+        sceneError_.clear();
+        endBuild(true);
+    } else {
+        endBuild(false);
+        sceneIndex_ = -1;
+        sceneName_.clear();
+        Log::error("Scene \"{}\" failed to load: {}", scene->name(), error);
+        failSceneLoad(std::move(error));
+    }
     compactHooks();
-    return ok;
+    return built;
+}
+
+bool Runtime::failSceneLoad(std::string error) {
+    sceneError_ = std::move(error);
+    ++failedSceneLoads_;
+    return false;
 }
 
 void Runtime::unloadScene() {
     for (SceneObject* root : rootObjects()) {
         if (!root->kept_) destroyNow(*root);
     }
-}
-
-bool Runtime::buildScene(int index) {
-    const Scene* scene = scenes_.at(index);
-    beginBuild();
-    std::string error;
-    bool ok = scene->build(*this, error);
-    if (!ok) {
-        endBuild(false);
-        sceneError_ = error;
-        ++failedSceneLoads_;
-        sceneIndex_ = -1;
-        sceneName_.clear();
-        Log::error("Scene \"{}\" failed to load: {}", scene->name(), error);
-        return false;
-    }
-    sceneIndex_ = index;
-    sceneName_ = scene->name();
-    sceneError_.clear();
-    endBuild(true);
-    return true;
 }
 
 // --- Build scopes ----------------------------------------------------------------------------
@@ -377,10 +375,10 @@ void Runtime::endBuild(bool commit) {
 // --- Lifecycle bookkeeping -------------------------------------------------------------------
 
 void Runtime::componentAttached(Component& c) {
-    for (int i = 0; i < kHookListCount; ++i) {
-        if (c.hooks_ & (1u << i)) {
-            c.hookIndex_[i] = static_cast<std::uint32_t>(hooks_[i].size());
-            hooks_[i].push_back(&c);
+    for (HookList list : kHookLists) {
+        if (c.hooks_ & hookBitOf(list)) {
+            c.hookIndex_[slotOf(list)] = static_cast<std::uint32_t>(hookList(list).size());
+            hookList(list).push_back(&c);
         }
     }
     SceneObject& o = *c.object_;
@@ -454,9 +452,9 @@ void Runtime::queueStart(Component& c) {
 }
 
 void Runtime::unlistComponent(Component& c) {
-    for (int i = 0; i < kHookListCount; ++i) {
-        if (c.hooks_ & (1u << i)) {
-            hooks_[i][c.hookIndex_[i]] = nullptr;
+    for (HookList list : kHookLists) {
+        if (c.hooks_ & hookBitOf(list)) {
+            hookList(list)[c.hookIndex_[slotOf(list)]] = nullptr;
             hooksDirty_ = true;
         }
     }
@@ -466,13 +464,24 @@ void Runtime::unlistComponent(Component& c) {
     }
 }
 
-void Runtime::processDestroys(bool all) {
-    // Destroy handlers may ask for more destroys; those due now are done in the same frame.
-    for (int round = 0; round < 64 && !pendingDestroys_.empty(); ++round) {
-        float now = time_.frameTime();
-        // Most frames only wait on delayed destroys: they look and leave without partitioning.
-        auto isDue = [&](const PendingDestroy& d) { return all || d.due <= now; };
+void Runtime::processDestroys() {
+    // Destroy handlers may ask for more destroys; those due now are done in the same frame,
+    // round by round. The cap only stops a handler that destroys by making more to destroy
+    // (an onDestroy that spawns and destroys a replacement, say) from holding the frame
+    // forever: what is due after it waits for the next frame's end, nothing is dropped.
+    constexpr int kMaxRounds = 64;
+    const float now = time_.frameTime();
+    // Most frames only wait on delayed destroys: they look and leave without partitioning.
+    auto isDue = [now](const PendingDestroy& d) { return d.due <= now; };
+    for (int round = 0; !pendingDestroys_.empty(); ++round) {
         if (std::none_of(pendingDestroys_.begin(), pendingDestroys_.end(), isDue)) return;
+        if (round == kMaxRounds) {
+            Log::warning(
+                "Destroys that cause more destroys went on for {} rounds; the rest "
+                "wait for the next frame",
+                kMaxRounds);
+            return;
+        }
         std::vector<PendingDestroy> due;
         auto split = std::stable_partition(pendingDestroys_.begin(), pendingDestroys_.end(),
                                            [&](const PendingDestroy& d) { return !isDue(d); });
@@ -561,12 +570,12 @@ void Runtime::compactHooks() {
     phaseHandlers_->compact();
     if (!hooksDirty_) return;
     hooksDirty_ = false;
-    for (int i = 0; i < kHookListCount; ++i) {
-        auto& list = hooks_[i];
+    for (HookList kind : kHookLists) {
+        auto& list = hookList(kind);
         std::size_t w = 0;
         for (std::size_t r = 0; r < list.size(); ++r) {
             if (!list[r]) continue;
-            list[r]->hookIndex_[i] = static_cast<std::uint32_t>(w);
+            list[r]->hookIndex_[slotOf(kind)] = static_cast<std::uint32_t>(w);
             list[w++] = list[r];
         }
         list.resize(w);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -97,18 +98,20 @@ public:
 
     // --- Scenes ----------------------------------------------------------------------------
     [[nodiscard]] SceneList& scenes() noexcept { return scenes_; }
-    /// Loads at the end of this frame (the last request of a frame wins). Unknown scenes are
-    /// refused with a log line.
+    /// Loads at the end of this frame (the last request of a frame wins): the scene at that
+    /// position, or of that name, in the scene list as it is then. Unknown scenes are refused
+    /// with a log line, at the request and again at the load if the list changed in between.
     void loadScene(int index);
     void loadScene(std::string_view name);
     /// Loads now; for start-up and tests, outside a frame. Returns false (with a log line) if
-    /// the scene is unknown or failed to build.
+    /// the scene is unknown or failed to build. The end of a frame loads through it too.
     bool loadSceneNow(int index);
     [[nodiscard]] int currentSceneIndex() const noexcept { return sceneIndex_; }
     [[nodiscard]] const std::string& currentSceneName() const noexcept { return sceneName_; }
+    /// Why the last scene load failed; empty after a load that succeeded.
     [[nodiscard]] const std::string& lastSceneError() const noexcept { return sceneError_; }
-    /// Scene loads that failed since the runtime began (unprepared or unbuilt): a run in which
-    /// one failed shows here even after a later load succeeded.
+    /// Scene loads that failed since the runtime began (unknown, unprepared or unbuilt): a
+    /// run in which one failed shows here even after a later load succeeded.
     [[nodiscard]] int failedSceneLoads() const noexcept { return failedSceneLoads_; }
 
     // --- Build scopes ------------------------------------------------------------------------
@@ -157,16 +160,47 @@ private:
         Ref<Component> component;
         float due;
     };
+    /// A scene asked for during a frame: by position, or by name when `name` is set.
+    struct SceneRequest {
+        int index = -1;
+        std::string name;
+    };
 
     // Frame phases.
     void beginFrame(float dt);
     void runPhase(Phase phase);
     void runFixedSteps();
     void runStarts();
-    void runHook(int list, void (Component::*hook)());
+    void runHook(HookList list, void (Component::*hook)());
     void endOfFrame();
 
     // Lifecycle bookkeeping.
+    //
+    // The runtime alone changes these flags, and keeps these rules between any two calls into
+    // game code:
+    //   SceneObject
+    //     live_               false only while the build scope that made it is open; nothing
+    //                         of an object that is not live is called.
+    //     activeSelf_         its own switch (setActive).
+    //     activeInHierarchy_  == live_ && !destroyed_ && activeSelf_ && (no parent, or the
+    //                         parent activeInHierarchy_); refreshActive keeps it so.
+    //     destroying_         a destroy of it is due at the end of this frame, or under way.
+    //     destroyed_          gone: every component destroyed, every Ref to it expired; only
+    //                         its memory waits for eraseDead.
+    //     kept_               set on roots only: the tree survives scene loads.
+    //   Component
+    //     enabled_            its own switch (setEnabled).
+    //     awoken_             awake ran; it runs once, the first time the object is live and
+    //                         active in the hierarchy, before any onEnable of its build.
+    //     enableNotified_     onEnable ran and onDisable has not since; it holds exactly while
+    //                         awoken_ && enabled_ && !destroyed_ && object activeInHierarchy_.
+    //     started_            start ran; once, before its first update, while enableNotified_.
+    //     startQueued_        it waits in pendingStart_ at startSlot_; queued on onEnable
+    //                         while !started_, taken out when run, unlisted or destroyed.
+    //     destroyed_          onDestroy ran (if awoken_); it is off every hook list, its
+    //                         routines are stopped, every Ref to it expired.
+    //   update, fixedUpdate, lateUpdate and onGui run only while started_ && enabled_ &&
+    //   object activeInHierarchy_ (and so never after destroyed_).
     void componentAttached(Component& c);
     void refreshActive(SceneObject& o);
     void activateTree(SceneObject& o, bool parentActive);
@@ -175,13 +209,14 @@ private:
     void disableComponent(Component& c);
     void queueStart(Component& c);
     void unlistComponent(Component& c);
-    void processDestroys(bool all);
+    void processDestroys();
     void destroyNow(SceneObject& o);
     void destroyComponentNow(Component& c);
     void eraseDead();
     void compactHooks();
     void unloadScene();
-    bool buildScene(int index);
+    bool failSceneLoad(std::string error);
+    std::vector<Component*>& hookList(HookList list) noexcept { return hooks_[slotOf(list)]; }
 
     Time time_;
     Random random_;
@@ -202,7 +237,7 @@ private:
     std::string sceneName_;
     std::string sceneError_;
     int failedSceneLoads_ = 0;
-    int pendingScene_ = -1;
+    std::optional<SceneRequest> pendingScene_;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
     // Shared with the handles, which may outlive the runtime.

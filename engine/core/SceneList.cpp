@@ -25,6 +25,11 @@ const Scene* SceneList::at(int index) const {
     return scenes_[static_cast<std::size_t>(index)].get();
 }
 
+std::shared_ptr<const Scene> SceneList::share(int index) const {
+    if (index < 0 || index >= size()) return nullptr;
+    return scenes_[static_cast<std::size_t>(index)];
+}
+
 SceneObject* RecipeTemplate::build(Runtime& runtime, Transform* parent) const {
     SceneObject& root = runtime.createObject(name_, parent);
     if (recipe_) recipe_(root);

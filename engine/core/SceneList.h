@@ -49,6 +49,8 @@ public:
     [[nodiscard]] int indexOf(std::string_view name) const;
     /// The scene at `index`, or nullptr.
     [[nodiscard]] const Scene* at(int index) const;
+    /// The same, shared: it stays alive while held, whatever becomes of the list.
+    [[nodiscard]] std::shared_ptr<const Scene> share(int index) const;
 
 private:
     std::vector<std::shared_ptr<const Scene>> scenes_;

@@ -140,6 +140,7 @@ private:
     std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
     int layer_ = 0;
+    // Lifecycle state: what each flag means and the rules that tie them are in Runtime.h.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set by the runtime once the object is live
     bool live_ = false;               // built (outside a build scope)

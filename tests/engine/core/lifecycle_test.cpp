@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace dw {
@@ -161,6 +163,40 @@ TEST_F(Lifecycle, DestroyingParentDestroysChildrenAndTheirRefs) {
     EXPECT_FALSE(ct);
     EXPECT_EQ(gCalls.back(), "c.onDestroy");
     EXPECT_TRUE(rt.objects().empty());
+}
+
+TEST_F(Lifecycle, DestroysThatCauseDestroysFinishInTheFrameUpToACapAndTheRestNextFrame) {
+    // Each link's onDestroy destroys the next one: one round per link.
+    struct Link : Component {
+        Ref<SceneObject> next;
+        void onDestroy() override {
+            if (SceneObject* n = next.get()) object().runtime().destroy(*n);
+        }
+    };
+    auto chain = [&](int length) {
+        std::vector<Ref<SceneObject>> links;
+        for (int i = 0; i < length; ++i) links.emplace_back(rt.createObject("L"));
+        for (int i = 0; i + 1 < length; ++i)
+            links[static_cast<std::size_t>(i)]->addComponent<Link>().next =
+                links[static_cast<std::size_t>(i) + 1];
+        rt.destroy(*links.front());
+        return links;
+    };
+    auto alive = [](const std::vector<Ref<SceneObject>>& links) {
+        return std::count_if(links.begin(), links.end(), [](const auto& r) { return bool(r); });
+    };
+
+    auto shortChain = chain(10);
+    rt.step(0.016f);
+    EXPECT_EQ(alive(shortChain), 0);
+
+    Log::clear();
+    auto longChain = chain(100);
+    rt.step(0.016f);
+    EXPECT_EQ(alive(longChain), 100 - 64);
+    EXPECT_TRUE(Log::contains("went on for 64 rounds"));
+    rt.step(0.016f);
+    EXPECT_EQ(alive(longChain), 0);
 }
 
 TEST_F(Lifecycle, DestroyComponentOnly) {

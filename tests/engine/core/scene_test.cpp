@@ -80,6 +80,61 @@ TEST_F(Scenes, UnknownScenesAreRefused) {
     EXPECT_TRUE(Log::contains("Scene \"nowhere\" is not in the scene list"));
 }
 
+TEST_F(Scenes, AListChangedBetweenTheRequestAndTheLoadIsLookedAtAgain) {
+    ASSERT_TRUE(rt.loadSceneNow(0));
+    rt.loadScene(1);
+    rt.scenes().clear();  // the scene asked for is gone before the frame ends
+    rt.scenes().add("menu", [](Runtime& r) { r.createObject("MenuRoot"); });
+    Log::clear();
+    rt.step(0.016f);
+    EXPECT_EQ(rt.currentSceneName(), "menu");
+    EXPECT_NE(rt.find("MenuRoot"), nullptr);
+    EXPECT_TRUE(Log::contains("Scene 1 is not in the scene list (1 scenes)"));
+    EXPECT_EQ(rt.lastSceneError(), "scene 1 is not in the scene list");
+    EXPECT_EQ(rt.failedSceneLoads(), 1);
+
+    // A request by name finds its scene by name, wherever the list has moved it.
+    rt.loadScene("menu");
+    rt.scenes().clear();
+    rt.scenes().add("mission", [](Runtime& r) { r.createObject("MissionRoot"); });
+    rt.scenes().add("menu", [](Runtime& r) { r.createObject("NewMenuRoot"); });
+    rt.step(0.016f);
+    EXPECT_EQ(rt.currentSceneIndex(), 1);
+    EXPECT_NE(rt.find("NewMenuRoot"), nullptr);
+    EXPECT_TRUE(rt.lastSceneError().empty());
+
+    rt.loadScene("mission");
+    rt.scenes().clear();
+    rt.step(0.016f);
+    EXPECT_TRUE(Log::contains("Scene \"mission\" is no longer in the scene list"));
+    EXPECT_NE(rt.find("NewMenuRoot"), nullptr);
+    EXPECT_EQ(rt.failedSceneLoads(), 2);
+}
+
+TEST_F(Scenes, EveryFailedLoadIsCountedWithItsReason) {
+    struct Broken : Scene {
+        std::string n = "broken";
+        const std::string& name() const override { return n; }
+        bool build(Runtime&, std::string& error) const override {
+            error = "missing template";
+            return false;
+        }
+    };
+    rt.scenes().add(std::make_shared<Broken>());
+    ASSERT_TRUE(rt.loadSceneNow(0));
+    EXPECT_EQ(rt.failedSceneLoads(), 0);
+    rt.loadScene(9);  // refused at the request
+    EXPECT_EQ(rt.failedSceneLoads(), 1);
+    rt.loadScene("broken");
+    rt.step(0.016f);
+    EXPECT_EQ(rt.failedSceneLoads(), 2);
+    EXPECT_EQ(rt.lastSceneError(), "missing template");
+    EXPECT_EQ(rt.currentSceneIndex(), -1);  // the old scene was unloaded before the build failed
+    EXPECT_TRUE(rt.loadSceneNow(1));
+    EXPECT_TRUE(rt.lastSceneError().empty());
+    EXPECT_EQ(rt.failedSceneLoads(), 2);
+}
+
 TEST_F(Scenes, FailedPrepareKeepsTheCurrentScene) {
     struct Broken : Scene {
         std::string n = "broken";
