@@ -39,6 +39,7 @@ bool PhysicsWorld::Impl::mayPair(int ia, int ib) const {
     const SimObject& b = simObject(ib);
     if (!a.used || !b.used || a.children.empty() || b.children.empty()) return false;
     if (a.rigidbody && a.rigidbody == b.rigidbody) return false;
+    if (a.sceneObject && a.sceneObject == b.sceneObject) return false;
     if (!layersCollide(a.layer, b.layer)) return false;
     if (a.kind == ObjectKind::Trigger || b.kind == ObjectKind::Trigger) return true;
     return a.kind == ObjectKind::Dynamic || b.kind == ObjectKind::Dynamic;

@@ -19,7 +19,6 @@ bool samePose(Vec3 pa, Quat qa, Vec3 pb, Quat qb) {
 
 }  // namespace
 
-// [SECTION] Impl: bodies, step, write-back ------------------------------------------------
 void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
     int index = newObject(bodyKind(rb));
     SimObject& o = simObject(index);
@@ -48,6 +47,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
     o.object = std::move(body);
     rb.world_ = &owner;
     rb.body_ = index;
+    listBody(rb);
     rebuildBody(index);
     btRigidBody& bt = rigidBody(simObject(index));
     if (simObject(index).kind == ObjectKind::Dynamic) {
@@ -76,12 +76,15 @@ void PhysicsWorld::Impl::removeBody(Rigidbody& rb) {
     rb.velocity_ = toDw(body.getLinearVelocity());
     rb.angularVelocity_ = toDw(body.getAngularVelocity());
     std::vector<int> attached = o.attached;
+    std::sort(attached.begin(), attached.end());  // they find their new places in id order
     removeFromWorld(index);
     rb.body_ = -1;  // findRigidbody no longer sees it
+    unlistBody(rb);
     for (int slot : attached) {
         ColliderRecord& r = record(slot);
         if (r.object >= 0 && r.object != index) freeObject(r.object);
         r.object = -1;
+        r.attachedTo = r.attachedAt = -1;
         r.rigidbody = findRigidbody(*r.collider, &rb);
     }
     simObject(index).attached.clear();

@@ -106,6 +106,7 @@ struct PhysicsWorld::Impl::MeshSweep : btTriangleConvexcastCallback {
 
 bool PhysicsWorld::Impl::sweepController(const CharacterController& cc, Vec3 from, Vec3 to,
                                          SweepHit& hit) {
+    flushRebuilds();  // a hit handler of this move may have changed a body
     struct Callback : btCollisionWorld::ConvexResultCallback {
         const Impl* impl = nullptr;
         SolidFilter filter;
@@ -202,6 +203,7 @@ bool PhysicsWorld::Impl::sweepController(const CharacterController& cc, Vec3 fro
 
 bool PhysicsWorld::Impl::deepestPenetration(const CharacterController& cc, Vec3 center,
                                             Penetration& out) {
+    flushRebuilds();  // a hit handler of this move may have changed a body
     struct Callback : btCollisionWorld::ContactResultCallback {
         SolidFilter filter;
         const btCollisionObject* self = nullptr;

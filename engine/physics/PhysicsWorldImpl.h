@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -118,6 +119,11 @@ struct PhysicsWorld::Impl {
         int listedLayer = -1;  // the list of colliders by layer it is on (-1: none)
         bool trigger = false;
         bool valid = false;
+        // On a rigid body: the body's object and its place in that object's attached list.
+        int attachedTo = -1;
+        int attachedAt = -1;
+        // Its Bullet shape went into a body's compound (which may hold it until rebuilt).
+        bool inCompound = false;
         std::string loggedProblem;
         // The Bullet shape and what it was built from.
         std::unique_ptr<btCollisionShape> btShape;
@@ -131,14 +137,16 @@ struct PhysicsWorld::Impl {
         bool used = false;
         bool mesh = false;  // a triangle mesh (always a single)
         bool inWorld = false;
-        bool dirty = false;          // pose or children to push before the next step or query
-        bool childrenDirty = false;  // bodies: a child moved within the body
+        bool dirty = false;           // pose or children to push before the next step or query
+        bool childrenDirty = false;   // bodies: a child moved within the body
+        bool rebuildPending = false;  // bodies: colliders joined or left since the last build
         std::unique_ptr<btCollisionObject> object;
         std::unique_ptr<btCompoundShape> compound;  // bodies only
         std::vector<int> children;                  // record slots, in compound child order
-        // Bodies: every record attached to the body (children and triggers).
+        // Bodies: every record attached to the body (children and triggers), in no order.
         std::vector<int> attached;
         Rigidbody* rigidbody = nullptr;
+        const SceneObject* sceneObject = nullptr;  // single-collider objects: its collider's
         int layer = 0;
         std::int64_t activeUntilStep = -1;
         // Bodies.
@@ -189,7 +197,13 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeObjects;
     std::vector<int> dirtyObjects;
     std::vector<int> activeObjects;
-    std::vector<int> meshObjects;  // controller sweeps treat these apart
+    std::vector<int> meshObjects;      // controller sweeps treat these apart
+    std::vector<int> pendingRebuilds;  // bodies whose compound is rebuilt at the next look
+    // Shapes of colliders gone from bodies whose compounds may still hold them: freed once
+    // every pending compound is rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    // The rigid bodies in the world by their object, in the order of the object's components.
+    std::unordered_map<const SceneObject*, std::vector<Rigidbody*>> bodiesByObject;
 
     std::uint32_t layerMasks[32];
     // Live records by the layer they were last read on, in slot order: a query masked to a few
@@ -304,7 +318,14 @@ struct PhysicsWorld::Impl {
     void refit(btCollisionObject& obj);
     void makeSingle(int slot, ObjectKind kind);
     void rebuildBody(int index);
+    void requestRebuild(int index);
+    void flushRebuilds();
+    void retireShape(ColliderRecord& r);
     void applyMass(int index);
+    void listOnBody(int slot, int body);
+    void unlistFromBody(int slot);
+    void listBody(Rigidbody& rb);
+    void unlistBody(Rigidbody& rb);
     Rigidbody* findRigidbody(const Collider& c, const Rigidbody* except = nullptr) const;
     void attach(int slot);
     void detach(int slot);
@@ -373,7 +394,8 @@ struct PhysicsWorld::Impl {
     // --- Pair filter (PhysicsWorld.cpp) ---------------------------------------------------------
     // Which simulation objects Bullet pairs at all: every pair with a trigger (for the trigger
     // pass) or with a dynamic body (for contacts), on layers that meet. Static, kinematic and
-    // controller objects never need each other.
+    // controller objects never need each other, nor do colliders of one object or one body
+    // (Bullet would keep their pairs, and every removal of a collider looks through them all).
     [[nodiscard]] bool mayPair(int ia, int ib) const;
     struct PairFilter : btOverlapFilterCallback {
         const Impl* impl = nullptr;

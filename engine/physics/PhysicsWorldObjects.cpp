@@ -95,6 +95,7 @@ bool PhysicsWorld::Impl::computeShape(ColliderRecord& r, WorldShape& out, Vec3& 
 // Builds the Bullet shape of a record from its posed size; false with a reason for meshes
 // that cannot be used.
 bool PhysicsWorld::Impl::buildShape(ColliderRecord& r, std::string& problem) {
+    retireShape(r);
     r.btShape.reset();
     r.meshData.reset();
     const WorldShape& s = r.shape;
@@ -261,6 +262,7 @@ void PhysicsWorld::Impl::makeSingle(int slot, ObjectKind kind) {
     int index = newObject(kind);
     SimObject& o = simObject(index);
     o.rigidbody = r.rigidbody;
+    o.sceneObject = &r.collider->object();
     o.layer = r.layer;
     o.children.push_back(slot);
     // The shape itself, posed by the object's transform: a compound of one would make
@@ -280,11 +282,15 @@ void PhysicsWorld::Impl::makeSingle(int slot, ObjectKind kind) {
 // The body object of a rigid body, rebuilt from its attached non-trigger colliders.
 void PhysicsWorld::Impl::rebuildBody(int index) {
     SimObject& o = simObject(index);
+    o.rebuildPending = false;
     removeFromWorld(index);
     const Rigidbody& rb = *o.rigidbody;
     o.compound = std::make_unique<btCompoundShape>(false, 4);
     o.children.clear();
-    std::sort(o.attached.begin(), o.attached.end());  // slots are in id order
+    // Slots are in id order: children in slot order come in id order.
+    std::sort(o.attached.begin(), o.attached.end());
+    for (std::size_t i = 0; i < o.attached.size(); ++i)
+        record(o.attached[i]).attachedAt = static_cast<int>(i);
     btTransform inverseBody = toBt(o.position, o.rotation).inverse();
     for (int slot : o.attached) {
         ColliderRecord& r = record(slot);
@@ -292,6 +298,7 @@ void PhysicsWorld::Impl::rebuildBody(int index) {
         o.children.push_back(slot);
         o.compound->addChildShape(inverseBody * toBt(r.shape.position, r.shape.rotation),
                                   r.btShape.get());
+        r.inCompound = true;
         r.relativeKey = relativeKey(r.collider->transform(), rb.transform(), r.spec.center);
     }
     if (o.children.empty()) {
@@ -303,6 +310,32 @@ void PhysicsWorld::Impl::rebuildBody(int index) {
     body.setCollisionShape(o.compound.get());
     applyMass(index);
     addToWorld(index);
+}
+
+// Colliders joining or leaving a body mark it; its compound is rebuilt once, at the next step,
+// query or move (flushRebuilds), however many came or went.
+void PhysicsWorld::Impl::requestRebuild(int index) {
+    SimObject& o = simObject(index);
+    if (o.rebuildPending) return;
+    o.rebuildPending = true;
+    pendingRebuilds.push_back(index);
+}
+
+void PhysicsWorld::Impl::flushRebuilds() {
+    // Rebuilding a body never asks for another rebuild, so the list is stable while it runs.
+    for (int index : pendingRebuilds) {
+        SimObject& o = simObject(index);
+        if (o.used && o.rebuildPending && isBody(o.kind)) rebuildBody(index);
+    }
+    pendingRebuilds.clear();
+    retiredShapes.clear();  // no compound holds them any more
+}
+
+// A shape that goes while a compound waiting for its rebuild may still hold it is kept until
+// the rebuild.
+void PhysicsWorld::Impl::retireShape(ColliderRecord& r) {
+    if (r.inCompound && r.btShape) retiredShapes.push_back(std::move(r.btShape));
+    r.inCompound = false;
 }
 
 void PhysicsWorld::Impl::applyMass(int index) {
@@ -320,12 +353,57 @@ void PhysicsWorld::Impl::applyMass(int index) {
     body.updateInertiaTensor();
 }
 
-// The nearest enabled rigid body on the collider's object or above it.
+// A record joins the attached list of its body's object; a swap takes it out again, so a body
+// with many colliders loses each in constant time.
+void PhysicsWorld::Impl::listOnBody(int slot, int body) {
+    ColliderRecord& r = record(slot);
+    std::vector<int>& list = simObject(body).attached;
+    r.attachedTo = body;
+    r.attachedAt = static_cast<int>(list.size());
+    list.push_back(slot);
+}
+
+void PhysicsWorld::Impl::unlistFromBody(int slot) {
+    ColliderRecord& r = record(slot);
+    if (r.attachedTo < 0) return;
+    std::vector<int>& list = simObject(r.attachedTo).attached;
+    int last = list.back();
+    list[static_cast<std::size_t>(r.attachedAt)] = last;
+    record(last).attachedAt = r.attachedAt;
+    list.pop_back();
+    r.attachedTo = r.attachedAt = -1;
+}
+
+// Bodies on one object keep the order of its components, so the first one is the one used.
+void PhysicsWorld::Impl::listBody(Rigidbody& rb) {
+    std::vector<Rigidbody*>& list = bodiesByObject[&rb.object()];
+    list.push_back(&rb);
+    if (list.size() < 2) return;
+    const auto& components = rb.object().components();
+    auto place = [&](const Rigidbody* b) {
+        return std::find_if(components.begin(), components.end(),
+                            [b](const auto& c) { return c.get() == b; }) -
+               components.begin();
+    };
+    std::sort(list.begin(), list.end(),
+              [&](const Rigidbody* a, const Rigidbody* b) { return place(a) < place(b); });
+}
+
+void PhysicsWorld::Impl::unlistBody(Rigidbody& rb) {
+    auto it = bodiesByObject.find(&rb.object());
+    if (it == bodiesByObject.end()) return;
+    std::erase(it->second, &rb);
+    if (it->second.empty()) bodiesByObject.erase(it);
+}
+
+// The nearest enabled rigid body on the collider's object or above it. One look-up per object
+// up the chain, never a walk over an object's components, which may be thousands of colliders.
 Rigidbody* PhysicsWorld::Impl::findRigidbody(const Collider& c, const Rigidbody* except) const {
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
-        for (const auto& comp : t->object().components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
-            if (rb && rb != except && rb->world_ == &owner && rb->body_ >= 0) return rb;
+        auto it = bodiesByObject.find(&t->object());
+        if (it == bodiesByObject.end()) continue;
+        for (Rigidbody* rb : it->second) {
+            if (rb != except && rb->body_ >= 0) return rb;
         }
     }
     return nullptr;
@@ -335,7 +413,7 @@ Rigidbody* PhysicsWorld::Impl::findRigidbody(const Collider& c, const Rigidbody*
 void PhysicsWorld::Impl::attach(int slot) {
     ColliderRecord& r = record(slot);
     if (!r.valid || r.object >= 0) return;
-    if (r.rigidbody) simObject(r.rigidbody->body_).attached.push_back(slot);
+    if (r.rigidbody) listOnBody(slot, r.rigidbody->body_);
     if (r.controller) return makeSingle(slot, ObjectKind::Controller);
     if (r.trigger) return makeSingle(slot, ObjectKind::Trigger);
     if (r.rigidbody && r.mesh) {
@@ -343,8 +421,7 @@ void PhysicsWorld::Impl::attach(int slot) {
         if (simObject(r.rigidbody->body_).kind == ObjectKind::Dynamic) {
             logProblem(r,
                        "cannot be part of a dynamic rigid body's shape; it follows the body's "
-                       "transform "
-                       "and the body passes through it",
+                       "transform and the body passes through it",
                        false);
         }
         return makeSingle(slot, ObjectKind::Static);
@@ -352,7 +429,7 @@ void PhysicsWorld::Impl::attach(int slot) {
     if (r.rigidbody) {
         int body = r.rigidbody->body_;
         r.object = body;
-        rebuildBody(body);
+        requestRebuild(body);
         return;
     }
     makeSingle(slot, ObjectKind::Static);
@@ -361,16 +438,13 @@ void PhysicsWorld::Impl::attach(int slot) {
 // Takes a record out of the simulation (its object goes too when it was its own).
 void PhysicsWorld::Impl::detach(int slot) {
     ColliderRecord& r = record(slot);
-    if (r.rigidbody && r.rigidbody->body_ >= 0) {
-        auto& list = simObject(r.rigidbody->body_).attached;
-        std::erase(list, slot);
-    }
+    unlistFromBody(slot);
     if (r.object < 0) return;
     int index = r.object;
     r.object = -1;
     SimObject& o = simObject(index);
     if (isBody(o.kind) && o.rigidbody == r.rigidbody)
-        rebuildBody(index);
+        requestRebuild(index);
     else
         freeObject(index);
 }
@@ -401,6 +475,7 @@ void PhysicsWorld::Impl::removeRecord(Collider& c) {
     detach(slot);
     unlistByLayer(slot);
     if (slot == lastPlaced) lastPlaced = -1;
+    retireShape(r);
     std::uint64_t id = r.id;
     r = ColliderRecord{};
     r.id = id;
@@ -412,6 +487,7 @@ void PhysicsWorld::Impl::compactIfWorthIt() {
     if (dispatching > 0 || freeRecords < kCompactAfter ||
         freeRecords * 2 < static_cast<int>(records.size()))
         return;
+    flushRebuilds();  // compounds then hold live records only
     std::vector<int> remap(records.size(), -1);
     std::size_t w = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {

@@ -14,8 +14,6 @@
 
 namespace dw {
 
-// [SECTION] Impl: queries ----------------------------------------------------------------
-
 // Marks the records of a simulation object as candidates of the running query.
 void PhysicsWorld::Impl::markSlot(int slot, std::size_t& lowWord, std::size_t& highWord) {
     std::size_t word = static_cast<std::size_t>(slot) >> 6;
@@ -405,6 +403,7 @@ bool PhysicsWorld::linecast(Vec3 from, Vec3 to, RaycastHit& hit, int layerMask,
 
 bool PhysicsWorld::raycastSolid(const CharacterController& controller, Vec3 origin, Vec3 direction,
                                 float maxDistance, RaycastHit& hit) {
+    impl_->flushRebuilds();
     Impl::SolidFilter filter = impl_->solidFilterFor(controller);
     return impl_->closestRay(
         origin, direction, maxDistance, hit, [&](const Impl::ColliderRecord& r) {

@@ -46,8 +46,6 @@ std::uint64_t PhysicsWorld::Impl::relativeKey(const Transform& t, const Transfor
     return k;
 }
 
-// [SECTION] Impl: sync of transforms and fields ------------------------------------------
-
 // Reads a collider's fields and transform again; pushes what changed (or marks it).
 // A light look (before a query) reads the fields only of colliders whose transforms moved.
 void PhysicsWorld::Impl::refreshRecord(int slot, bool force, bool light) {
@@ -74,8 +72,8 @@ void PhysicsWorld::Impl::refreshRecord(int slot, bool force, bool light) {
         bool moveObject = rb != r.rigidbody || trigger != r.trigger || layer != r.layer;
         if (moveObject && r.object >= 0)
             detach(slot);
-        else if (moveObject && r.rigidbody && r.rigidbody->body_ >= 0)
-            std::erase(simObject(r.rigidbody->body_).attached, slot);
+        else if (moveObject)
+            unlistFromBody(slot);
         r.rigidbody = rb;
         r.trigger = trigger;
         r.layer = layer;
@@ -126,6 +124,7 @@ void PhysicsWorld::Impl::refreshRecord(int slot, bool force, bool light) {
 // reads every collider's fields; a light pass (before a query, when some transform changed)
 // reads those of the colliders that moved.
 void PhysicsWorld::Impl::sync(bool full) {
+    flushRebuilds();
     std::uint64_t stamp = Transform::changeStamp();
     if (!full && stamp == syncedStamp && !recordsDirty && dirtyObjects.empty()) return;
     if (!full && stamp == syncedStamp + 1 && !recordsDirty && dirtyObjects.empty() &&
@@ -153,6 +152,7 @@ void PhysicsWorld::Impl::sync(bool full) {
 }
 
 void PhysicsWorld::Impl::pushDirty() {
+    flushRebuilds();
     for (std::size_t k = 0; k < dirtyObjects.size(); ++k) {
         int index = dirtyObjects[k];
         SimObject& o = simObject(index);

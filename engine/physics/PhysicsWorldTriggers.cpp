@@ -12,8 +12,6 @@
 
 namespace dw {
 
-// [SECTION] Impl: triggers ---------------------------------------------------------------
-
 // Exact overlap of two colliders' shapes.
 bool PhysicsWorld::Impl::shapesOverlap(const ColliderRecord& a, const ColliderRecord& b) const {
     if (a.shape.kind == ShapeKind::Mesh && b.shape.kind == ShapeKind::Mesh) return false;

@@ -355,5 +355,58 @@ TEST_F(QueryTest, ManyCollidersComingAndGoingKeepTheOrder) {
         EXPECT_EQ(found[i]->object().name(), "o" + std::to_string(30 * i));
 }
 
+// One object (or one rigid body) with thousands of colliders, as a generated scene may hold:
+// each joins and leaves without looking at the others. Looking up each collider's rigid body
+// used to walk every component of its object, every collider joining or leaving a body rebuilt
+// the body's whole shape, and colliders of one object were paired with each other in the
+// broadphase, where every removal looked through all pairs: 20,000 colliders took minutes.
+// This case runs in well under a second.
+TEST_F(QueryTest, TwentyThousandCollidersOnOneObjectOrOneBodyComeAndGo) {
+    constexpr int kCount = 20000;
+    constexpr int kRow = 200;
+    // A grid cell per collider, visited in a scattered order (as a file would list them).
+    auto cell = [](int i) {
+        int k = static_cast<int>((static_cast<unsigned>(i) * 7919u) % kCount);
+        return Vec3{static_cast<float>(k % kRow), 0.0f, static_cast<float>(k / kRow)};
+    };
+    enum class Holder { Object, Triggers, KinematicBody, DynamicBody };
+    for (Holder holder :
+         {Holder::Object, Holder::Triggers, Holder::KinematicBody, Holder::DynamicBody}) {
+        SCOPED_TRACE(static_cast<int>(holder));
+        Rigidbody* body = nullptr;
+        {
+            BuildScope scope(rt);
+            SceneObject& many = place("Many", {0.0f, 0.0f, 0.0f});
+            if (holder == Holder::KinematicBody || holder == Holder::DynamicBody) {
+                body = &many.addComponent<Rigidbody>();
+                body->isKinematic = holder == Holder::KinematicBody;
+                body->useGravity = false;
+            }
+            for (int i = 0; i < kCount; ++i) {
+                BoxCollider& b = many.addComponent<BoxCollider>();
+                b.center = cell(i);
+                b.size = Vec3{0.5f};
+                b.isTrigger = holder == Holder::Triggers;
+            }
+        }
+        step();
+        EXPECT_EQ(world().colliderCount(), kCount);
+
+        std::vector<Collider*> found;
+        ASSERT_EQ(world().overlapSphere(cell(1234), 0.1f, found), 1);
+        EXPECT_EQ(static_cast<BoxCollider*>(found[0])->center, cell(1234));
+        EXPECT_EQ(found[0]->attachedRigidbody(), body);
+        RaycastHit hit;
+        Vec3 above = cell(kCount - 1) + Vec3{0.0f, 10.0f, 0.0f};
+        ASSERT_TRUE(world().raycast(above, -kUp, hit));
+        EXPECT_NEAR(hit.distance, 9.75f, 1e-4f);
+
+        rt.destroy(*rt.find("Many"));
+        step();
+        EXPECT_EQ(world().colliderCount(), 0);
+        EXPECT_EQ(world().simulationObjectCount(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace dw::test

@@ -167,6 +167,26 @@ TEST_F(RigidbodyTest, CollidersJoinTheBodyThatComesLaterOrThatTheyAreMovedUnder)
     EXPECT_NEAR(lid.transform().position().y, 1.1f, 0.03f);
 }
 
+TEST_F(RigidbodyTest, AColliderBelongsToTheFirstBodyOnItsObjectOrTheNearestAbove) {
+    SceneObject& hull = place("Hull", {0.0f, 0.0f, 0.0f});
+    Rigidbody& hullBody = hull.addComponent<Rigidbody>();
+    SceneObject& mast = place("Mast", {0.0f, 2.0f, 0.0f});
+    mast.transform().setParent(&hull.transform());
+    Rigidbody& first = mast.addComponent<Rigidbody>();
+    Rigidbody& second = mast.addComponent<Rigidbody>();
+    BoxCollider& sail = mast.addComponent<BoxCollider>();
+    EXPECT_EQ(sail.attachedRigidbody(), &first);
+    first.setEnabled(false);
+    EXPECT_EQ(sail.attachedRigidbody(), &second);
+    first.setEnabled(true);  // back in the world: first on its object again
+    second.setEnabled(false);
+    EXPECT_EQ(sail.attachedRigidbody(), &first);
+    first.setEnabled(false);
+    EXPECT_EQ(sail.attachedRigidbody(), &hullBody);
+    step();
+    EXPECT_TRUE(sail.isInWorld());
+}
+
 TEST_F(RigidbodyTest, LayersThatDoNotMeetPassThrough) {
     BoxCollider& ground = floor();
     ground.object().setLayer(9);
