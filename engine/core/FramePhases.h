@@ -31,6 +31,7 @@ namespace phase {
 
 // 1 Input: events first, then what scripts and fingers make of them, then the settled state.
 inline constexpr PhaseSlot kPlatformEvents{Phase::Input, 0};   // window, keys, fingers, pads
+inline constexpr PhaseSlot kAdNetworks{Phase::Input, 5};       // ad loads due, ad card clocks
 inline constexpr PhaseSlot kInputScript{Phase::Input, 10};     // the frame's scripted events
 inline constexpr PhaseSlot kPointerRouting{Phase::Input, 50};  // fingers to touch controls
 inline constexpr PhaseSlot kInputSettle{Phase::Input, 100};    // pressed / held / released
