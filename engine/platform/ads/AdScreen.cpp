@@ -225,6 +225,10 @@ int AdScreen::addBanner(const std::string& network, BannerSpec spec) {
         rect.sizeDelta = spec.size;
     }
     paint(strip, kPanel, true);
+    // A tap on a real banner opens the advertiser's page; the stand-in has none to open.
+    strip.addComponent<Button>().onClick.addListener([network] {
+        Log::info("Ad stand-in: {} banner tapped (a test ad opens nothing)", network);
+    });
     const float h = spec.size.y;
     badge(rt, strip, {6, 6}, {96, h - 12}, 16);
     SceneObject& label = rt.createObject("Label", &strip.transform());
