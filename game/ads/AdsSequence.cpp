@@ -134,6 +134,7 @@ bool AdsSequence::ready() const {
 
 void AdsSequence::ShowInterstitialAds(int entry) {
     AdsReport::attempt(entry, AdsReport::Kind::Interstitial);
+    run = false;
     if (!ready()) return;
     // A place that does not exist ends the attempt: nothing is shown, nothing is retried.
     if (entry < 0 || entry >= static_cast<int>(scenesArray.size())) return;
@@ -174,6 +175,7 @@ bool AdsSequence::showInterstitial(MyInterstitialAdsMediation network) {
 
 void AdsSequence::ShowRewardedAds(int entry) {
     AdsReport::attempt(entry, AdsReport::Kind::Rewarded);
+    runRewarded = false;
     if (!ready()) return;
     if (entry < 0 || entry >= static_cast<int>(scenesArray.size())) return;
     for (MyRewardedVideoAdsMediation network :

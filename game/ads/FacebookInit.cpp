@@ -18,14 +18,23 @@ void FacebookInit::Init_Fb(const std::string& id) {
     interstitialAd = sdk_.createInterstitial(Unit_id);
     if (AdsSequence* sequencer = AdsSequence::instance.get())
         interstitialAd->registerOwner(sequencer->object().name());
+    // Only the current interstitial is heard: a late call of a disposed one changes nothing.
+    const int current = ++generation_;
+    auto heard = [this, current](void (FacebookInit::*handler)()) {
+        return callbacks_.wrap([this, current, handler] {
+            if (current == generation_) (this->*handler)();
+        });
+    };
     dw::AudienceInterstitialListener listener;
-    listener.interstitialAdDidLoad = callbacks_.wrap([this] { HandleInterstitialAdDidLoad(); });
-    listener.interstitialAdDidFailWithError = callbacks_.wrap<const std::string&>(
-        [this](const std::string& error) { HandleInterstitialAdDidFailWithError(error); });
+    listener.interstitialAdDidLoad = heard(&FacebookInit::HandleInterstitialAdDidLoad);
+    listener.interstitialAdDidFailWithError =
+        callbacks_.wrap<const std::string&>([this, current](const std::string& error) {
+            if (current == generation_) HandleInterstitialAdDidFailWithError(error);
+        });
     listener.interstitialAdWillLogImpression =
-        callbacks_.wrap([this] { HandleInterstitialAdWillLogImpression(); });
-    listener.interstitialAdDidClose = callbacks_.wrap([this] { HandleinterstitialAdDidClose(); });
-    listener.interstitialAdDidClick = callbacks_.wrap([this] { HandleInterstitialAdDidClick(); });
+        heard(&FacebookInit::HandleInterstitialAdWillLogImpression);
+    listener.interstitialAdDidClose = heard(&FacebookInit::HandleinterstitialAdDidClose);
+    listener.interstitialAdDidClick = heard(&FacebookInit::HandleInterstitialAdDidClick);
     interstitialAd->setListener(std::move(listener));
     interstitialAd->loadAd();
 }

@@ -39,4 +39,5 @@ public:
 private:
     dw::AudienceNetworkSdk& sdk_;
     MainThreadCallbacks callbacks_;
+    int generation_ = 0;  // counts the interstitials made
 };
