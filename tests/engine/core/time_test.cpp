@@ -45,14 +45,15 @@ TEST(Time, TimeScaleZeroHaltsFixedStepsButNotUpdates) {
 TEST(Time, AHoldHaltsGameTimeAndKeepsTheTimeScaleTheGameSetMeanwhile) {
     Runtime rt;
     Counter& c = rt.createObject("C").addComponent<Counter>();
-    rt.step(0.02f);
+    rt.step(0.01f);
+    rt.step(0.01f);
     rt.time().hold();
     rt.time().hold();
     rt.time().setTimeScale(0.5f);  // set under the hold, as a scene started meanwhile would
     for (int i = 0; i < 10; ++i) rt.step(0.05f);
     EXPECT_EQ(c.fixed, 1);
     EXPECT_FLOAT_EQ(rt.time().time(), 0.02f);
-    EXPECT_EQ(c.updates, 11);
+    EXPECT_EQ(c.updates, 12);
     rt.time().release();
     rt.step(0.05f);
     EXPECT_TRUE(rt.time().held());
