@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "AdsScene.h"
 #include "engine/ui/EventSystem.h"
+#include "game/ads/AdmobInit.h"
+#include "game/ads/FacebookInit.h"
 #include "game/ads/adAvailable.h"
 
 namespace {
@@ -207,6 +211,47 @@ TEST_F(Sequencer, CallbacksThatArriveAfterTheSequencerIsGoneHarmNothing) {
     advance(2.0f);  // the loads its adapters started answer into nothing
     EXPECT_EQ(rewards, 0);
     EXPECT_EQ(adAvailable::AdmobRewardLoaded, "Loaded");  // as it stood when it went
+}
+
+}  // namespace
+
+namespace {
+
+// As in a window: the SDK thread calls back whenever it gets to it, while the main thread
+// runs frames and reads what the callbacks change (the ThreadSanitizer run watches this one).
+TEST_F(Sequencer, CallbacksOnTheirOwnTimeReachTheAdaptersOnlyOnTheMainThread) {
+    dw::AdStandInConfig config;
+    for (const char* n : dw::adnetwork::kAll) config.profiles.set(n, {1.0f, 0.1f, "No fill"});
+    config.flushCallbacks = false;
+    rt.service<dw::AdStandIns>().configure(std::move(config));
+    int rewards = 0;
+    AdsSequence::onRewardedVideoAdCompletedEvent.subscribe([&] { ++rewards; });
+    AdsSequence& s = open();
+    auto until = [&](auto done) {
+        for (int i = 0; i < 20000 && !done(); ++i) {
+            frames(1);
+            std::this_thread::yield();
+        }
+        return done();
+    };
+    for (int round = 1; round <= 4; ++round) {
+        ASSERT_TRUE(until([] { return adAvailable::AdmobRewardLoaded == "Loaded"; })) << round;
+        s.ShowRewardedAds(0);
+        ASSERT_TRUE(s.runRewarded) << round;
+        ASSERT_TRUE(until([&] { return rewards == round; })) << round;
+        closeCard();
+        ASSERT_TRUE(until([&] { return s.admob->interstitial->isLoaded(); })) << round;
+        s.ShowInterstitialAds(0);
+        ASSERT_TRUE(s.run) << round;
+        closeCard();
+        ASSERT_TRUE(until([&] { return s.fb->isLoaded; })) << round;
+        s.ShowInterstitialAds(1);
+        ASSERT_EQ(lastTried(), "Audience Network+") << round;
+        closeCard();
+        // The impression started the next one: read while its load is on its way.
+        ASSERT_TRUE(until([&] { return s.fb->isLoaded; })) << round;
+    }
+    EXPECT_EQ(rewards, 4);
 }
 
 }  // namespace
