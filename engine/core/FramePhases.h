@@ -67,6 +67,7 @@ namespace overlay {
 inline constexpr int kGuiFrameBegin = 900;  // opens the ImGui frame the 2D layers draw into
 inline constexpr int kRetainedUi = 1000;    // canvases, images, texts, buttons
 inline constexpr int kGuiPass = 1100;       // the components' onGui
+inline constexpr int kUiOverGui = 1150;     // canvases that cover the GUI pass too (ads)
 inline constexpr int kInspector = 1200;     // the debug inspector's windows, over the game
 inline constexpr int kGuiFrameEnd = 1900;   // closes the frame and hands it to the back end
 

@@ -26,6 +26,7 @@ const Vec4 kBarBack{0.78f, 0.79f, 0.8f, 1.0f};
 const Vec4 kBarFill{0.18f, 0.66f, 0.35f, 1.0f};
 const Vec4 kCloseBack{0.14f, 0.16f, 0.2f, 1.0f};
 const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Vec4 kArtwork{0.22f, 0.42f, 0.62f, 1.0f};
 
 // A UI element at `pos` (canvas units) from the point of its parent picked by `anchor`.
 SceneObject& element(Runtime& rt, const char* name, SceneObject& parent, Vec2 anchor, Vec2 pivot,
@@ -78,7 +79,9 @@ AdScreen::~AdScreen() = default;
 SceneObject& AdScreen::layer() {
     if (!layer_) {
         SceneObject& o = runtime_.createObject("AdScreen");
-        o.addComponent<Canvas>().sortOrder = kSortOrder;
+        Canvas& canvas = o.addComponent<Canvas>();
+        canvas.sortOrder = kSortOrder;
+        canvas.overGuiPass = true;  // the GUI pass's bars and labels stay under the card
         runtime_.keepAcrossLoads(o);
         layer_.reset(&o);
     }
@@ -129,7 +132,13 @@ void AdScreen::buildCard(const std::string& network) {
               "network's ad will.",
           22, kMuted);
 
-    if (rewarded) {
+    if (!rewarded) {
+        // Where the advertiser's picture goes.
+        SceneObject& art = element(rt, "Artwork", panel, {0.5f, 0}, {0.5f, 0}, {0, 306}, {720, 90});
+        paint(art, kArtwork);
+        write(element(rt, "Label", art, {0, 0}, {0, 0}, {0, 0}, {720, 90}),
+              "The network's creative shows here", 24, kWhite);
+    } else {
         SceneObject& bar =
             element(rt, "Progress", panel, {0.5f, 0}, {0.5f, 0}, {0, 322}, {640, 26});
         paint(bar, kBarBack);
@@ -140,8 +149,9 @@ void AdScreen::buildCard(const std::string& network) {
         paint(fill, kBarFill);
         card_.progress.reset(&fillRect);
     }
-    card_.countdown.reset(&write(
-        element(rt, "Countdown", panel, {0.5f, 0}, {0.5f, 0}, {0, 366}, {640, 44}), "", 26, kInk));
+    card_.countdown.reset(&write(element(rt, "Countdown", panel, {0.5f, 0}, {0.5f, 0},
+                                         {0, rewarded ? 366.0f : 406.0f}, {640, 44}),
+                                 "", 26, kInk));
 
     SceneObject& close = element(rt, "AdCloseButton", panel, {1, 0}, {1, 0}, {-28, 28}, {150, 50});
     paint(close, kCloseBack, true);
