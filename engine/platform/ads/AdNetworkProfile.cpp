@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
-
-#include "engine/content/JsonText.h"
 
 namespace dw {
 namespace {
@@ -79,10 +78,11 @@ std::optional<AdNetworkProfiles> AdNetworkProfiles::parse(std::string_view text,
                                                           std::string_view source,
                                                           std::string& error) {
     const std::string where(source);
-    std::string parseError;
-    std::optional<nlohmann::json> doc = JsonText::parse(text, parseError);
-    if (!doc) {
-        error = where + ": " + parseError;
+    std::optional<nlohmann::json> doc;
+    try {
+        doc = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = where + ": malformed JSON: " + e.what();
         return std::nullopt;
     }
     if (!doc->is_object()) {
