@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -208,11 +209,13 @@ void AdScreen::hold(bool held) {
     if (held) {
         runtime_.time().hold();
         audio.pause();
+        runtime_.service<Input>().hold();
         // A finger on the game's controls comes up: the card covers them now.
         runtime_.service<EventSystem>().releaseAllFingers();
     } else {
         runtime_.time().release();
         audio.resume();
+        runtime_.service<Input>().release();
     }
 }
 

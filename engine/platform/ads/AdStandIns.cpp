@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ReportSections.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/platform/ads/AdCallbackThread.h"
 #include "engine/platform/ads/Connectivity.h"
 #include "engine/ui/EventSystem.h"
@@ -55,6 +56,7 @@ AdStandIns::AdStandIns(Runtime& runtime) : runtime_(runtime), screen_(runtime) {
     // The screen leans on these; made first, they outlive this service.
     runtime_.service<AudioSystem>();
     runtime_.service<EventSystem>();
+    runtime_.service<Input>();
     runtime_.service<Connectivity>();
     static const bool kSection = [] {
         ReportSections::add("ad_networks", &reportOf);

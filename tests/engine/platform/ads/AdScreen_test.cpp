@@ -8,6 +8,7 @@
 
 #include "StandInRun.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -70,6 +71,7 @@ TEST_F(AdScreenTest, AnInterstitialHoldsTheGameAndLetsItGoOnAsItWas) {
     float before = gameSeconds();
     ASSERT_TRUE(screen().openCard(AdScreen::Format::Interstitial, "AdMob", record()));
     EXPECT_TRUE(rt.service<AudioSystem>().paused());
+    EXPECT_TRUE(rt.service<Input>().held());  // keys and sticks do not reach the game
     EXPECT_EQ(text("/AdScreen/AdInterstitial/Panel/Network"), "AdMob");
     EXPECT_EQ(text("/AdScreen/AdInterstitial/Panel/Badge/Label"), "TEST AD");
 
@@ -85,6 +87,7 @@ TEST_F(AdScreenTest, AnInterstitialHoldsTheGameAndLetsItGoOnAsItWas) {
     frames(1);
     EXPECT_FALSE(screen().cardShowing());
     EXPECT_FALSE(rt.service<AudioSystem>().paused());
+    EXPECT_FALSE(rt.service<Input>().held());
     EXPECT_FALSE(rt.time().held());
     EXPECT_FLOAT_EQ(rt.time().timeScale(), 0.0f);  // the window's pause holds on
     rt.time().setTimeScale(1.0f);
