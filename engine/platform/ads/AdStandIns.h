@@ -56,7 +56,6 @@ public:
     AdStandIns& operator=(const AdStandIns&) = delete;
 
     void configure(AdStandInConfig config);
-    [[nodiscard]] const AdStandInConfig& config() const noexcept { return config_; }
 
     /// Starts a load of one of `network`'s ads. Its outcome is drawn now; `done` runs on the
     /// main thread once the network's load time has passed.
