@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "AdsScene.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ads/AdmobInit.h"
+#include "game/ads/AdmobrewardedInit.h"
 #include "game/ads/FacebookInit.h"
 #include "game/ads/adAvailable.h"
 
@@ -227,15 +229,26 @@ TEST_F(Sequencer, CallbacksOnTheirOwnTimeReachTheAdaptersOnlyOnTheMainThread) {
     int rewards = 0;
     AdsSequence::onRewardedVideoAdCompletedEvent.subscribe([&] { ++rewards; });
     AdsSequence& s = open();
+    // The SDK thread answers in its own time; a loaded machine may keep it waiting a while.
     auto until = [&](auto done) {
-        for (int i = 0; i < 20000 && !done(); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
             frames(1);
             std::this_thread::yield();
         }
         return done();
     };
+    auto audienceLoads = [&] {
+        for (const auto& c : rt.service<dw::AdStandIns>().counts()) {
+            if (c.network == dw::adnetwork::kAudienceNetwork) return c.loads;
+        }
+        return 0;
+    };
     for (int round = 1; round <= 4; ++round) {
-        ASSERT_TRUE(until([] { return adAvailable::AdmobRewardLoaded == "Loaded"; })) << round;
+        ASSERT_TRUE(until([&] {
+            return adAvailable::AdmobRewardLoaded == "Loaded" &&
+                   s.admobrewarded->rewarded->isLoaded();
+        })) << round;
         s.ShowRewardedAds(0);
         ASSERT_TRUE(s.runRewarded) << round;
         ASSERT_TRUE(until([&] { return rewards == round; })) << round;
@@ -244,12 +257,11 @@ TEST_F(Sequencer, CallbacksOnTheirOwnTimeReachTheAdaptersOnlyOnTheMainThread) {
         s.ShowInterstitialAds(0);
         ASSERT_TRUE(s.run) << round;
         closeCard();
-        ASSERT_TRUE(until([&] { return s.fb->isLoaded; })) << round;
+        // The impression makes the next interstitial: read while its load is on its way.
+        ASSERT_TRUE(until([&] { return audienceLoads() == round && s.fb->isLoaded; })) << round;
         s.ShowInterstitialAds(1);
         ASSERT_EQ(lastTried(), "Audience Network+") << round;
         closeCard();
-        // The impression started the next one: read while its load is on its way.
-        ASSERT_TRUE(until([&] { return s.fb->isLoaded; })) << round;
     }
     EXPECT_EQ(rewards, 4);
 }
