@@ -34,7 +34,7 @@ void AdmobrewardedInit::Loadreward() {
     } else if (!rewarded || !rewarded->isLoaded()) {
         Requestrewarded(adID);
     }
-    adAvailable::AdmobRewardLoaded = adAvailable::kCalled;
+    adAvailable::setStatus(adAvailable::AdmobRewardLoaded, adAvailable::kCalled);
 }
 
 bool AdmobrewardedInit::ShowAdmob() {
@@ -49,12 +49,12 @@ bool AdmobrewardedInit::ShowAdmob() {
 
 void AdmobrewardedInit::HandlerewardedLoaded() {
     dw::Log::info("HandlerewardedLoaded event received");
-    adAvailable::AdmobRewardLoaded = adAvailable::kLoaded;
+    adAvailable::setStatus(adAvailable::AdmobRewardLoaded, adAvailable::kLoaded);
 }
 
 void AdmobrewardedInit::HandlerewardedFailedToLoad(const std::string& message) {
     dw::Log::info("HandlerewardedFailedToLoad event received with message: {}", message);
-    adAvailable::AdmobRewardLoaded = adAvailable::kFailed;
+    adAvailable::setStatus(adAvailable::AdmobRewardLoaded, adAvailable::kFailed);
 }
 
 void AdmobrewardedInit::HandlerewardedOpened() {

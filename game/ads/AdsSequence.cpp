@@ -17,6 +17,7 @@
 #include "game/ads/StageInit.h"
 #include "game/ads/Vungle_Ads.h"
 #include "game/ads/adAvailable.h"
+#include "game/common/EventManagerSingleton.h"
 #include "game/common/PromotionPanel.h"
 #include "game/common/SettingKeys.h"
 #include "game/common/StaticsReset.h"
@@ -56,7 +57,7 @@ DW_COMPONENT(AdsSequence) {
 }
 
 dw::Ref<AdsSequence> AdsSequence::instance;
-AdsEvent AdsSequence::onRewardedVideoAdCompletedEvent;
+dw::Event<> AdsSequence::onRewardedVideoAdCompletedEvent;
 bool AdsSequence::Internet_Available = false;
 
 namespace {
@@ -71,7 +72,7 @@ AdsSequence::~AdsSequence() = default;
 
 void AdsSequence::resetStatics() {
     instance.reset();
-    onRewardedVideoAdCompletedEvent.clear();
+    onRewardedVideoAdCompletedEvent.reset();
     Internet_Available = false;
     adAvailable::resetStatus();
     AdsReport::clear();
@@ -147,6 +148,7 @@ void AdsSequence::ShowInterstitialAds(int entry) {
         run = showInterstitial(network);
         if (run) break;
     }
+    if (run) EventManagerSingleton::OnAdShown.invoke();
 }
 
 bool AdsSequence::showInterstitial(MyInterstitialAdsMediation network) {
@@ -187,6 +189,7 @@ void AdsSequence::ShowRewardedAds(int entry) {
         runRewarded = showRewarded(network);
         if (runRewarded) break;
     }
+    if (runRewarded) EventManagerSingleton::OnRewardedAdShown.invoke();
 }
 
 bool AdsSequence::showRewarded(MyRewardedVideoAdsMediation network) {
@@ -244,5 +247,6 @@ void AdsSequence::ShowNativeAds(int) {}
 void AdsSequence::charboost() {}
 
 void AdsSequence::onRewardedVideoAdCompleted() {
-    onRewardedVideoAdCompletedEvent.raise();
+    onRewardedVideoAdCompletedEvent.invoke();
+    EventManagerSingleton::OnRewardedAdCompletelyWatched.invoke();
 }

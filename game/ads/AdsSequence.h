@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/ads/AdNetworkIDs.h"
 #include "game/ads/AdScene.h"
-#include "game/ads/AdsEvent.h"
 
 class AdmobBanner;
 class AdmobInit;
@@ -36,8 +36,9 @@ public:
 
     /// The live sequencer, or none.
     static dw::Ref<AdsSequence> instance;
-    /// Raised on the main thread when a rewarded video was watched to the end.
-    static AdsEvent onRewardedVideoAdCompletedEvent;
+    /// Raised on the main thread when a rewarded video was watched to the end. Listeners come
+    /// and go with addListener and removeListener.
+    static dw::Event<> onRewardedVideoAdCompletedEvent;
     /// The internet can be reached (the platform's connectivity check, refreshed every frame);
     /// it gates the periodic rewarded reload.
     static bool Internet_Available;

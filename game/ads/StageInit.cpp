@@ -40,5 +40,6 @@ void StageInit::HandleShowResult(dw::StageShowResult result) {
 
 void StageInit::Loadreward() {
     const bool ready = Zone ? sdk_.isReady(*Zone) : sdk_.isReady();
-    adAvailable::StageRewardLoaded = ready ? adAvailable::kLoaded : adAvailable::kFailed;
+    adAvailable::setStatus(adAvailable::StageRewardLoaded,
+                           ready ? adAvailable::kLoaded : adAvailable::kFailed);
 }

@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "game/common/EventManagerSingleton.h"
 
 DW_COMPONENT(adAvailable) {}
 
@@ -12,6 +13,12 @@ std::string adAvailable::AdmobRewardLoaded = adAvailable::kFailed;
 void adAvailable::resetStatus() {
     StageRewardLoaded = kFailed;
     AdmobRewardLoaded = kFailed;
+}
+
+void adAvailable::setStatus(std::string& status, const std::string& value) {
+    const bool becameAvailable = value == kLoaded && status != kLoaded;
+    status = value;
+    if (becameAvailable) EventManagerSingleton::OnRewardedAdAvailable.invoke();
 }
 
 void adAvailable::update() {

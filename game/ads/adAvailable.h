@@ -21,6 +21,9 @@ public:
 
     /// Puts both strings back to "Failed".
     static void resetStatus();
+    /// Writes a status string; one that becomes "Loaded" tells the event hub a rewarded video is
+    /// available.
+    static void setStatus(std::string& status, const std::string& value);
 
     /// Interactable once a source reports "Loaded"; not interactable while Stage Ads has
     /// failed and AdMob has failed or is reloading; otherwise as it was.

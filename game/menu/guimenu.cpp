@@ -91,11 +91,11 @@ void guimenu::update() {
 
 void guimenu::onEnable() {
     rewardSubscription_ =
-        AdsSequence::onRewardedVideoAdCompletedEvent.subscribe([this] { ShowRewardedAd(); });
+        AdsSequence::onRewardedVideoAdCompletedEvent.addListener([this] { ShowRewardedAd(); });
 }
 
 void guimenu::onDisable() {
-    AdsSequence::onRewardedVideoAdCompletedEvent.unsubscribe(rewardSubscription_);
+    AdsSequence::onRewardedVideoAdCompletedEvent.removeListener(rewardSubscription_);
     rewardSubscription_ = 0;
 }
 

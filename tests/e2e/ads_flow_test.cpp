@@ -64,6 +64,7 @@ TEST(AdsFlow, PlayShowsTheInterstitialOfEntryZeroOverTheMissionWhichWaitsForIt) 
     // Game time stood still while the card showed and runs again after it.
     EXPECT_NEAR(closed.json().at("game_time").get<double>(), heldAt + kSecond / 60.0, 0.05);
     EXPECT_TRUE(closed.logContains("HandleInterstitialClosed event received"));
+    EXPECT_EQ(closed.json().at("events").at("OnAdShown"), 1);
     EXPECT_TRUE(screen(closed).at("cards").at(0).at("closed").get<bool>());
 }
 
@@ -116,6 +117,11 @@ TEST(AdsFlow, WatchShowsAVideoThatAddsThreeHundredAndTheMainMenuIsBack) {
     EXPECT_EQ(tried(attempts[0]), "AdMob+");
     EXPECT_TRUE(screen(r).at("cards").at(0).at("watched_to_end").get<bool>());
     EXPECT_EQ(ads(r).at("AdmobRewardLoaded"), "Loaded");  // the next video, loaded meanwhile
+    const Json& events = r.json().at("events");
+    EXPECT_EQ(events.at("OnRewardedAdShown"), 1);
+    EXPECT_EQ(events.at("OnRewardedAdCompletelyWatched"), 1);
+    EXPECT_EQ(events.at("OnAdShown"), 0);
+    EXPECT_GE(events.at("OnRewardedAdAvailable").get<int>(), 1);
 
     DeepwakeRun skipping;
     std::vector<ScriptEvent> skipped = offer;

@@ -45,7 +45,7 @@ TEST_F(AdmobrewardedInitTest, OutsideTestModeAReloadAsksOnlyWhenNothingIsLoaded)
 TEST_F(AdmobrewardedInitTest, LoadResultsSetTheStatusAnOpenedVideoLoadsTheNextAndARewardIsRelayed) {
     useFakes();
     int rewards = 0;
-    AdsSequence::onRewardedVideoAdCompletedEvent.subscribe([&] { ++rewards; });
+    AdsSequence::onRewardedVideoAdCompletedEvent.addListener([&] { ++rewards; });
     AdsSequence& s = open();
     FakeAdmobRewarded& video = fakeAdmob->rewarded;
     fromSdkThread([&] { video.listener.onAdLoaded(); });

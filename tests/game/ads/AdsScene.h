@@ -24,6 +24,7 @@
 #include "engine/settings/Settings.h"
 #include "game/ads/AdsReport.h"
 #include "game/ads/AdsSequence.h"
+#include "game/common/EventManagerSingleton.h"
 
 class AdsRun {
 public:
@@ -33,6 +34,7 @@ public:
 
     AdsRun() {
         AdsSequence::resetStatics();
+        EventManagerSingleton::resetEvents();
         dw::Log::clear();
         dw::Log::setEcho(false);
         networks(1.0f, 1.0f);

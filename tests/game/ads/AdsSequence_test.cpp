@@ -63,9 +63,9 @@ TEST_F(Sequencer, ANetworkWithNothingReadyLoadsAgainAndShowsAtTheNextAttempt) {
 
 TEST_F(Sequencer, RewardedListsSkipWhatTheyCannotShowAndTheRewardComesOnlyForAWatchedVideo) {
     std::vector<std::string> heard;
-    AdsSequence::onRewardedVideoAdCompletedEvent.subscribe([&] { heard.push_back("first"); });
-    int second =
-        AdsSequence::onRewardedVideoAdCompletedEvent.subscribe([&] { heard.push_back("second"); });
+    AdsSequence::onRewardedVideoAdCompletedEvent.addListener([&] { heard.push_back("first"); });
+    int second = AdsSequence::onRewardedVideoAdCompletedEvent.addListener(
+        [&] { heard.push_back("second"); });
     AdsSequence& s = open();
     advance(1.0f);
     s.ShowRewardedAds(0);  // [2, 1]: Audience Network has no rewarded video
@@ -83,7 +83,7 @@ TEST_F(Sequencer, RewardedListsSkipWhatTheyCannotShowAndTheRewardComesOnlyForAWa
     closeCard();
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
 
-    AdsSequence::onRewardedVideoAdCompletedEvent.unsubscribe(second);
+    AdsSequence::onRewardedVideoAdCompletedEvent.removeListener(second);
     advance(1.0f);
     s.ShowRewardedAds(0);
     advance(5.0f);
@@ -93,7 +93,7 @@ TEST_F(Sequencer, RewardedListsSkipWhatTheyCannotShowAndTheRewardComesOnlyForAWa
 
 TEST_F(Sequencer, AnEmptyListAndAPlaceThatDoesNotExistShowNothingAndRaiseNothing) {
     int rewards = 0;
-    AdsSequence::onRewardedVideoAdCompletedEvent.subscribe([&] { ++rewards; });
+    AdsSequence::onRewardedVideoAdCompletedEvent.addListener([&] { ++rewards; });
     AdsSequence& s = open();
     advance(1.0f);
     for (int entry : {3, 99, -1}) {
@@ -200,7 +200,7 @@ TEST_F(Sequencer, RequestsBeforeTheSequencerStartsDoNothingAndFailNothing) {
 
 TEST_F(Sequencer, CallbacksThatArriveAfterTheSequencerIsGoneHarmNothing) {
     int rewards = 0;
-    AdsSequence::onRewardedVideoAdCompletedEvent.subscribe([&] { ++rewards; });
+    AdsSequence::onRewardedVideoAdCompletedEvent.addListener([&] { ++rewards; });
     AdsSequence& s = open();
     advance(1.0f);
     s.ShowRewardedAds(0);
@@ -219,6 +219,33 @@ TEST_F(Sequencer, CallbacksThatArriveAfterTheSequencerIsGoneHarmNothing) {
 
 namespace {
 
+// The event hub hears of every ad shown, of a rewarded video that becomes available and of one
+// watched to the end.
+TEST_F(Sequencer, TheEventHubHearsOfTheAdsShownAvailableAndWatched) {
+    using Hub = EventManagerSingleton;
+    AdsSequence& s = open();
+    s.ShowInterstitialAds(0);  // nothing loaded yet
+    s.ShowRewardedAds(0);
+    EXPECT_EQ(Hub::OnAdShown.invokeCount(), 0);
+    EXPECT_EQ(Hub::OnRewardedAdShown.invokeCount(), 0);
+    advance(1.0f);
+    EXPECT_EQ(Hub::OnRewardedAdAvailable.invokeCount(), 1);  // AdMob's video loaded
+    s.LoadRewarded();  // AdMob stays "Loaded"; Stage Ads is ready too
+    EXPECT_EQ(Hub::OnRewardedAdAvailable.invokeCount(), 2);
+
+    s.ShowInterstitialAds(0);
+    EXPECT_EQ(Hub::OnAdShown.invokeCount(), 1);
+    closeCard();
+    s.ShowRewardedAds(0);
+    EXPECT_EQ(Hub::OnRewardedAdShown.invokeCount(), 1);
+    EXPECT_EQ(Hub::OnRewardedAdCompletelyWatched.invokeCount(), 0);
+    advance(5.0f);
+    EXPECT_EQ(Hub::OnRewardedAdCompletelyWatched.invokeCount(), 1);
+    closeCard();
+    advance(1.0f);  // the next video loads: still available, not news
+    EXPECT_EQ(Hub::OnRewardedAdAvailable.invokeCount(), 2);
+}
+
 // As in a window: the SDK thread calls back whenever it gets to it, while the main thread
 // runs frames and reads what the callbacks change (the ThreadSanitizer run watches this one).
 TEST_F(Sequencer, CallbacksOnTheirOwnTimeReachTheAdaptersOnlyOnTheMainThread) {
@@ -227,7 +254,7 @@ TEST_F(Sequencer, CallbacksOnTheirOwnTimeReachTheAdaptersOnlyOnTheMainThread) {
     config.flushCallbacks = false;
     rt.service<dw::AdStandIns>().configure(std::move(config));
     int rewards = 0;
-    AdsSequence::onRewardedVideoAdCompletedEvent.subscribe([&] { ++rewards; });
+    AdsSequence::onRewardedVideoAdCompletedEvent.addListener([&] { ++rewards; });
     AdsSequence& s = open();
     // The SDK thread answers in its own time; a loaded machine may keep it waiting a while.
     auto until = [&](auto done) {

@@ -26,7 +26,7 @@ TEST_F(StageInitTest, TheServiceIsInitialisedWithTheGameIdInTheSequencersMode) {
 TEST_F(StageInitTest, OnlyAFinishedRewardedVideoIsRewardedThoughASkippedOneWasShown) {
     useFakes();
     int rewards = 0;
-    AdsSequence::onRewardedVideoAdCompletedEvent.subscribe([&] { ++rewards; });
+    AdsSequence::onRewardedVideoAdCompletedEvent.addListener([&] { ++rewards; });
     AdsSequence& s = open();
     EXPECT_FALSE(s.stage->Show());
     EXPECT_FALSE(s.stage->ShowRewardedAd("rewardedVideo"));

@@ -233,10 +233,10 @@ TEST_F(MainMenu, TheRewardIsHeardOnlyWhileTheMenuIsEnabled) {
     settings().setInt("Totalscore", 100);
     guimenu& m = open();
     m.setEnabled(false);
-    AdsSequence::onRewardedVideoAdCompletedEvent.raise();
+    AdsSequence::onRewardedVideoAdCompletedEvent.invoke();
     EXPECT_EQ(settings().getInt("Totalscore"), 100);
     m.setEnabled(true);
-    AdsSequence::onRewardedVideoAdCompletedEvent.raise();
+    AdsSequence::onRewardedVideoAdCompletedEvent.invoke();
     EXPECT_EQ(settings().getInt("Totalscore"), 400);
 }
 
