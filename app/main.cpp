@@ -25,6 +25,8 @@
 #include "engine/platform/App.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LinkOpener.h"
+#include "engine/platform/ads/AdStandIns.h"
+#include "engine/platform/ads/Connectivity.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTexts.h"
@@ -54,6 +56,8 @@ struct Options {
     std::int64_t screenshotFrame = 0;
     bool checkContent = false;
     std::optional<std::string> promoFeed;  // replaces the main menu's promotion feed
+    std::string adNetworks;                // empty: the shipped content/ads/networks.json
+    bool offline = false;
 };
 
 /// The numbers of the command line as given, read into Options once the line is parsed.
@@ -186,6 +190,30 @@ bool installScenes(dw::Runtime& rt, const std::filesystem::path& contentDir) {
     return errors.empty();
 }
 
+/// The stand-in ad networks: their profiles (the shipped file, or the one --ad-networks names),
+/// --offline, and a headless run's determinism. 0, or the exit code once it has said what is
+/// wrong.
+int configureAdNetworks(dw::Runtime& rt, const Options& opt,
+                        const std::filesystem::path& contentDir) {
+    dw::AdStandInConfig config;
+    config.seed = opt.seed;
+    config.flushCallbacks = opt.headless;
+    std::filesystem::path file = opt.adNetworks.empty() ? contentDir / "ads" / "networks.json"
+                                                        : std::filesystem::path(opt.adNetworks);
+    if (!opt.adNetworks.empty() || std::filesystem::exists(file)) {
+        std::string error;
+        std::optional<dw::AdNetworkProfiles> profiles = dw::AdNetworkProfiles::load(file, error);
+        if (!profiles) {
+            std::cerr << "deepwake: " << error << "\n";
+            return opt.adNetworks.empty() ? 1 : 2;
+        }
+        config.profiles = std::move(*profiles);
+    }
+    rt.service<dw::AdStandIns>().configure(std::move(config));
+    rt.service<dw::Connectivity>().setOffline(opt.offline);
+    return 0;
+}
+
 int run(const Options& opt, const std::filesystem::path& contentDir) {
     dw::AppConfig config;
     config.headless = opt.headless;
@@ -218,6 +246,7 @@ int run(const Options& opt, const std::filesystem::path& contentDir) {
     rt.service<dw::GuiPass>();
     addSettingsSection();
     addTextsSection();
+    if (int code = configureAdNetworks(rt, opt, contentDir)) return code;
 
     if (int code = app.open(rt)) {
         std::cerr << app.error() << "\n";
@@ -291,6 +320,9 @@ int main(int argc, char** argv) {
         ->needs(shot);
     cli.add_option("--promo-feed", opt.promoFeed,
                    "Link of the promotion feed to use in place of the game's (empty: none)");
+    cli.add_option("--ad-networks", opt.adNetworks,
+                   "Ad network profiles (JSON) in place of content/ads/networks.json");
+    cli.add_flag("--offline", opt.offline, "No network can be reached: every ad load fails");
     cli.add_flag("--check-content", opt.checkContent,
                  "Load every scene and template and list every error");
     try {

@@ -32,12 +32,13 @@ function(dw_link_modules target)
     target_link_options(${target} PRIVATE -Wl,--no-as-needed)
 endfunction()
 
-# dw_test(NAME SOURCES... MODULES ...): one GoogleTest executable registered with ctest.
+# dw_test(NAME SOURCES... MODULES ... [LABELS ...]): one GoogleTest executable registered with
+# ctest; its tests carry the labels (the "threads" tests are the ThreadSanitizer preset's).
 function(dw_test name)
-    cmake_parse_arguments(T "" "" "SOURCES;MODULES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "" "" "SOURCES;MODULES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     dw_warnings(${name})
     dw_link_modules(${name} ${T_MODULES})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${T_LABELS}")
 endfunction()

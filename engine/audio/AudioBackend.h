@@ -21,6 +21,8 @@ public:
                        bool loop) = 0;
     virtual void stop(VoiceId id) = 0;
     virtual void setVolume(VoiceId id, float volume) = 0;
+    /// Paused: every voice holds where it is and the device plays silence.
+    virtual void setPaused(bool paused) = 0;
 };
 
 }  // namespace dw

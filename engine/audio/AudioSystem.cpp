@@ -23,6 +23,7 @@ AudioSystem::~AudioSystem() {
 void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     for (const Voice& v : voices_) backend_->stop(v.id);
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+    backend_->setPaused(paused());
     // Voices already running go on from the start on the new back end.
     for (const Voice& v : voices_) backend_->start(v.id, v.clip, v.volume, v.pitch, v.loop);
 }
@@ -83,8 +84,17 @@ float AudioSystem::time(VoiceId id) const {
     return v ? v->position : 0.0f;
 }
 
+void AudioSystem::pause() {
+    if (pauses_++ == 0) backend_->setPaused(true);
+}
+
+void AudioSystem::resume() {
+    if (pauses_ == 0) return;
+    if (--pauses_ == 0) backend_->setPaused(false);
+}
+
 void AudioSystem::advance(float seconds) {
-    if (!std::isfinite(seconds) || seconds <= 0.0f) return;
+    if (paused() || !std::isfinite(seconds) || seconds <= 0.0f) return;
     for (Voice& v : voices_) {
         v.position += seconds * v.pitch;
         const float length = v.clip->length();

@@ -41,8 +41,16 @@ public:
     [[nodiscard]] float time(VoiceId id) const;
     [[nodiscard]] int activeVoices() const noexcept { return static_cast<int>(voices_.size()); }
 
-    /// Moves every voice on by `seconds` and ends the finished ones (the audio phase).
+    /// Moves every voice on by `seconds` and ends the finished ones (the audio phase); nothing
+    /// moves while paused.
     void advance(float seconds);
+
+    /// Silences the game until every pause is released: voices hold where they are and go on
+    /// from there (something covers the whole game, a full-screen ad say).
+    void pause();
+    /// Releases one pause (a release without a pause is ignored).
+    void resume();
+    [[nodiscard]] bool paused() const noexcept { return pauses_ > 0; }
 
 private:
     struct Voice {
@@ -60,6 +68,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Voice> voices_;
     VoiceId nextId_ = 1;
+    int pauses_ = 0;
     PhaseHandle phaseHandler_;
 };
 

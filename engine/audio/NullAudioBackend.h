@@ -14,12 +14,15 @@ public:
     }
     void stop(VoiceId) override {}
     void setVolume(VoiceId, float) override {}
+    void setPaused(bool paused) override { paused_ = paused; }
 
     /// Voices started so far (tests).
     [[nodiscard]] int started() const noexcept { return started_; }
+    [[nodiscard]] bool paused() const noexcept { return paused_; }
 
 private:
     int started_ = 0;
+    bool paused_ = false;
 };
 
 }  // namespace dw

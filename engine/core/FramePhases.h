@@ -31,6 +31,7 @@ namespace phase {
 
 // 1 Input: events first, then what scripts and fingers make of them, then the settled state.
 inline constexpr PhaseSlot kPlatformEvents{Phase::Input, 0};   // window, keys, fingers, pads
+inline constexpr PhaseSlot kAdNetworks{Phase::Input, 5};       // ad loads due, ad card clocks
 inline constexpr PhaseSlot kInputScript{Phase::Input, 10};     // the frame's scripted events
 inline constexpr PhaseSlot kPointerRouting{Phase::Input, 50};  // fingers to touch controls
 inline constexpr PhaseSlot kInputSettle{Phase::Input, 100};    // pressed / held / released
@@ -66,6 +67,7 @@ namespace overlay {
 inline constexpr int kGuiFrameBegin = 900;  // opens the ImGui frame the 2D layers draw into
 inline constexpr int kRetainedUi = 1000;    // canvases, images, texts, buttons
 inline constexpr int kGuiPass = 1100;       // the components' onGui
+inline constexpr int kUiOverGui = 1150;     // canvases that cover the GUI pass too (ads)
 inline constexpr int kInspector = 1200;     // the debug inspector's windows, over the game
 inline constexpr int kGuiFrameEnd = 1900;   // closes the frame and hands it to the back end
 

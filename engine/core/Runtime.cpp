@@ -53,7 +53,7 @@ void Runtime::beginFrame(float dt) {
     t.unscaledDeltaTime_ = dt;
     t.unscaledTime_ += dt;
     t.realtime_ += dt;
-    t.deltaTime_ = std::min(dt, Time::kMaximumDeltaTime) * t.timeScale_;
+    t.deltaTime_ = t.held() ? 0.0f : std::min(dt, Time::kMaximumDeltaTime) * t.timeScale_;
     t.time_ += t.deltaTime_;
     t.accumulator_ += t.deltaTime_;
 }

@@ -1,6 +1,10 @@
 #pragma once
 // Time: the clocks of one runtime. Inside fixed-step hooks (and routines resumed by a fixed
 // step) deltaTime reads the fixed step and time the fixed-step clock.
+//
+// Something that covers the whole game (a full-screen ad) holds it: while held no game time
+// passes, whatever the time scale, and the time scale the game sets meanwhile is the one that
+// applies once the last hold is released.
 
 #include <cstdint>
 
@@ -31,6 +35,14 @@ public:
     /// Values <= 0 or non-finite are refused with a log line.
     void setFixedDeltaTime(float step);
 
+    /// Halts game time from the next frame on until every hold is released.
+    void hold() noexcept { ++holds_; }
+    /// Releases one hold (a release without a hold is ignored).
+    void release() noexcept {
+        if (holds_ > 0) --holds_;
+    }
+    [[nodiscard]] bool held() const noexcept { return holds_ > 0; }
+
 private:
     friend class Runtime;
     float time_ = 0.0f;
@@ -43,6 +55,7 @@ private:
     float accumulator_ = 0.0f;
     double realtime_ = 0.0;
     std::int64_t frameCount_ = 0;
+    int holds_ = 0;
     bool inFixedStep_ = false;
 };
 

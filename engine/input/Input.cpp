@@ -64,36 +64,43 @@ const Input::Named* Input::findNamed(std::string_view name) const {
 }
 
 float Input::getAxis(std::string_view name) const {
+    if (held()) return 0.0f;
     const Named* n = findNamed(name);
     return n ? n->value : 0.0f;
 }
 
 bool Input::getButton(std::string_view name) const {
+    if (held()) return false;
     const Named* n = findNamed(name);
     return n && n->held;
 }
 
 bool Input::getButtonDown(std::string_view name) const {
+    if (held()) return false;
     const Named* n = findNamed(name);
     return n && n->down;
 }
 
 bool Input::getButtonUp(std::string_view name) const {
+    if (held()) return false;
     const Named* n = findNamed(name);
     return n && n->up;
 }
 
 bool Input::getKey(KeyCode key) const {
+    if (held()) return false;
     int k = static_cast<int>(key);
     return isValidKeyCode(k) && keysNow_[static_cast<std::size_t>(k)];
 }
 
 bool Input::getKeyDown(KeyCode key) const {
+    if (held()) return false;
     int k = static_cast<int>(key);
     return isValidKeyCode(k) && downFrame_[static_cast<std::size_t>(k)];
 }
 
 bool Input::getKeyUp(KeyCode key) const {
+    if (held()) return false;
     int k = static_cast<int>(key);
     return isValidKeyCode(k) && upFrame_[static_cast<std::size_t>(k)];
 }
@@ -122,7 +129,7 @@ bool Input::getMouseButtonUp(int button) const {
 }
 
 bool Input::anyKey() const {
-    return keysNow_.any();
+    return !held() && keysNow_.any();
 }
 
 void Input::setKey(int code, bool down) {

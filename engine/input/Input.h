@@ -8,6 +8,9 @@
 // A/D and left/right arrows -> "Horizontal"; W/S and up/down -> "Vertical"; Space -> "Jump";
 // Left Ctrl, J, left mouse -> "Fire1"; Left Alt, K, right mouse -> "Fire2"; L, middle mouse ->
 // "Fire3".
+//
+// Something that covers the whole game (a full-screen ad) holds the input: while held the game
+// reads nothing pressed and every axis at 0, though the sources go on feeding it.
 
 #include <array>
 #include <bitset>
@@ -83,6 +86,14 @@ public:
     /// Settles the frame: pressed / released this frame, keyboard bindings, mouse axes.
     void update();
 
+    /// The game reads no input until every hold is released (a release without a hold is
+    /// ignored).
+    void hold() noexcept { ++holds_; }
+    void release() noexcept {
+        if (holds_ > 0) --holds_;
+    }
+    [[nodiscard]] bool held() const noexcept { return holds_ > 0; }
+
 private:
     struct Named {
         std::string name;
@@ -104,6 +115,7 @@ private:
     Vec2 mouseDelta_{0.0f};
     float scroll_ = 0.0f;
     bool cursorLocked_ = false;
+    int holds_ = 0;
     PhaseHandle settleHandler_;
 };
 

@@ -18,7 +18,8 @@ DW_COMPONENT(Canvas) {
     c.field("sortOrder", &Canvas::sortOrder)
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("scaleMode", &Canvas::scaleMode)
-        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("overGuiPass", &Canvas::overGuiPass);
 }
 
 float Canvas::scaleFactor(Vec2 screen) const noexcept {

@@ -24,6 +24,9 @@ public:
     ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
     /// 0 matches the width, 1 the height.
     float matchWidthOrHeight = 0.5f;
+    /// Drawn after the GUI pass as well as over the other canvases: for what must cover the
+    /// whole game (a full-screen ad). Give it the highest sortOrder, so fingers find it first.
+    bool overGuiPass = false;
 
     /// Screen pixels per canvas unit on a screen of this size (1 for a broken reference).
     [[nodiscard]] float scaleFactor(Vec2 screenSize) const noexcept;

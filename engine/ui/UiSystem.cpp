@@ -31,10 +31,15 @@ UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
     runtime.service<GuiContext>();
     overlay_ = runtime.service<Renderer>().addOverlay(overlay::kRetainedUi,
                                                       [this](FrameContext&) { render(); });
+    overGuiOverlay_ = runtime.service<Renderer>().addOverlay(
+        overlay::kUiOverGui, [this](FrameContext&) { renderOverGui(); });
 }
 
 UiSystem::~UiSystem() {
-    if (Renderer* renderer = runtime_.findService<Renderer>()) renderer->removeOverlay(overlay_);
+    if (Renderer* renderer = runtime_.findService<Renderer>()) {
+        renderer->removeOverlay(overlay_);
+        renderer->removeOverlay(overGuiOverlay_);
+    }
 }
 
 void UiSystem::addCanvas(Canvas& canvas) {
@@ -77,11 +82,23 @@ void UiSystem::render() {
     }
     drawList_.clear();
     for (const UiElement& e : elements) {
-        if (e.graphic) e.graphic->addDrawCommands(drawList_, e);
+        if (e.graphic && !e.canvas->overGuiPass) e.graphic->addDrawCommands(drawList_, e);
     }
+    overGuiFirst_ = drawList_.commands.size();
+    for (const UiElement& e : elements) {
+        if (e.graphic && e.canvas->overGuiPass) e.graphic->addDrawCommands(drawList_, e);
+    }
+    paint(0, overGuiFirst_);
+}
 
+void UiSystem::renderOverGui() {
+    paint(overGuiFirst_, drawList_.commands.size());
+}
+
+void UiSystem::paint(std::size_t first, std::size_t end) {
     GuiPainter painter(runtime_.service<GuiContext>().overlay(), GuiFonts::shared());
-    for (const UiDrawCommand& c : drawList_.commands) {
+    for (std::size_t i = first; i < end && i < drawList_.commands.size(); ++i) {
+        const UiDrawCommand& c = drawList_.commands[i];
         switch (c.type) {
             case UiDrawType::Quad:
                 painter.image(c.rect, c.texture, c.uv, c.color);

@@ -34,16 +34,23 @@ public:
     [[nodiscard]] const UiDrawList& drawList() const noexcept { return drawList_; }
     [[nodiscard]] Vec2 screenSize() const;
 
-    /// One frame of drawing: layout, button looks, draw list, painting.
+    /// One frame of drawing: layout, button looks, draw list, painting. The canvases drawn
+    /// over the GUI pass wait for renderOverGui.
     void render();
+    void renderOverGui();
 
 private:
+    /// Paints the draw records [first, end).
+    void paint(std::size_t first, std::size_t end);
+
     Runtime& runtime_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> drawOrder_;  // scratch, kept for its capacity
     UiLayout layout_;
     UiDrawList drawList_;
+    std::size_t overGuiFirst_ = 0;  // draw records of the canvases over the GUI pass start here
     int overlay_ = 0;
+    int overGuiOverlay_ = 0;
 };
 
 }  // namespace dw

@@ -46,7 +46,12 @@ struct CachedImage {
 
 void Promo_Image::start() {
     ins = this;
+    PromotionPanel::setLive(this);
     setShown(false);
+}
+
+void Promo_Image::onDestroy() {
+    PromotionPanel::leave(this);
 }
 
 // --- [SECTION] The list and its downloads ------------------------------------------------------

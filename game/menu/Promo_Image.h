@@ -25,6 +25,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/platform/ImageCodec.h"
+#include "game/common/PromotionPanel.h"
 
 namespace dw {
 class DataFolder;
@@ -32,14 +33,15 @@ class Image;
 class Sprite;
 }  // namespace dw
 
-class Promo_Image : public dw::Component {
+class Promo_Image : public dw::Component, public PromotionPanel {
 public:
     /// Most promotions one list may hold; a longer list is refused whole.
     static constexpr std::size_t kMaxPromotions = 50;
     /// What a promotion picture may be: a phone banner, not a poster.
     static constexpr dw::ImageLimits kImageLimits{2048, 2048, 2048u * 2048u * 4u};
 
-    /// The live panel (null while there is none), for the ad layer's banner calls.
+    /// The live panel (null while there is none); the ad layer's banner calls reach it as the
+    /// live PromotionPanel.
     static inline dw::Ref<Promo_Image> ins;
 
     /// The picture; its scene object is shown and hidden as the panel.
@@ -59,13 +61,14 @@ public:
     float imageTimeoutSeconds = 20.0f;
 
     void start() override;
+    void onDestroy() override;
 
     /// Takes the list of promotions, stores it and downloads every image again.
     void PromoLinks(const std::vector<std::string>& storeIds,
                     const std::vector<std::string>& imgLinks);
     /// Shows a random promotion not yet tapped whose image is cached; nothing if there is none.
-    void showPopUp();
-    void destroyPopUp();
+    void showPopUp() override;
+    void destroyPopUp() override;
     /// Opens the store link of the promotion last drawn (the argument is not used), marks it
     /// tapped and hides the panel.
     void playLink(std::string link);

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsSequence.h"
 #include "game/common/EventManagerSingleton.h"
 #include "game/common/SaturatingAdd.h"
 #include "game/common/SettingKeys.h"
@@ -88,8 +89,20 @@ void guimenu::update() {
     }
 }
 
+void guimenu::onEnable() {
+    rewardSubscription_ =
+        AdsSequence::onRewardedVideoAdCompletedEvent.addListener([this] { ShowRewardedAd(); });
+}
+
+void guimenu::onDisable() {
+    AdsSequence::onRewardedVideoAdCompletedEvent.removeListener(rewardSubscription_);
+    rewardSubscription_ = 0;
+}
+
 void guimenu::PlayGame() {
     runtime().loadScene(kLoadingScene);
+    // The load takes effect at the end of the frame: the ad is asked for over the menu.
+    if (AdsSequence* ads = AdsSequence::instance.get()) ads->ShowInterstitialAds(kPlayAd);
 }
 
 // --- [SECTION] Characters ----------------------------------------------------------------------
@@ -155,7 +168,11 @@ void guimenu::Buy() {
 // --- [SECTION] Video offer ---------------------------------------------------------------------
 
 void guimenu::watch() {
+    if (AdsSequence* ads = AdsSequence::instance.get()) ads->ShowRewardedAds(kVideoOfferAd);
     setShown(watchVideo, false);
+    // The main panel is back at once: a video that shows covers it until the player closes the
+    // video, and without one the player is not left on an empty screen.
+    setShown(Mainmenu, true);
 }
 
 void guimenu::Nowatch() {

@@ -26,6 +26,9 @@ public:
     static constexpr int kPrices[] = {0, 3000, 5000, 7000};
     /// Score granted for a video watched to the end.
     static constexpr int kVideoReward = 300;
+    /// Ad-scene entries: the interstitial of play, the rewarded video of the video offer.
+    static constexpr int kPlayAd = 0;
+    static constexpr int kVideoOfferAd = 3;
 
     dw::Ref<dw::SceneObject> Mainmenu;
     dw::Ref<dw::SceneObject> quitMenu;
@@ -54,6 +57,9 @@ public:
     std::string makerLink = "market://search?q=pub:Deepwake";
 
     void start() override;
+    /// The video reward is heard exactly while the menu is enabled.
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
 
     // --- Button operations ------------------------------------------------------------------
@@ -81,6 +87,8 @@ public:
     void ShowRewardedAd();
 
 private:
+    int rewardSubscription_ = 0;
+
     [[nodiscard]] std::shared_ptr<dw::Texture2D> textureAt(int i) const;
     /// The stored key of a character's ownership; empty when the position has no texture.
     [[nodiscard]] std::string textureKey(int i) const;

@@ -10,6 +10,7 @@
 #include "engine/platform/LinkOpener.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsSequence.h"
 #include "game/common/EventManagerSingleton.h"
 #include "game/common/SaturatingAdd.h"
 #include "game/common/SettingKeys.h"
@@ -288,6 +289,7 @@ void gameplay::Resume() {
     setShown(AllCanvases, true);
     setHealthBarEnabled(true);
     setShown(Map, true);
+    requestInterstitial(kResumeOrMenuAd);
 }
 
 void gameplay::onApplicationPause(bool paused) {
@@ -314,15 +316,18 @@ void gameplay::CompleteMission() {
     runtime().loadScene(runtime().currentSceneIndex());
     i = 0;
     j = 0;
+    requestInterstitial(kNextOrRetryAd);
 }
 
 void gameplay::Restart() {
     Currentlevel = missionOfLevel(settingsOf(runtime()).getInt(settingkeys::kLevel));
     runtime().loadScene(kMissionScene);
+    requestInterstitial(kNextOrRetryAd);
 }
 
 void gameplay::mainmenu() {
     runtime().loadScene(kMainMenuScene);
+    requestInterstitial(kResumeOrMenuAd);
 }
 
 void gameplay::rateWindow() {
@@ -330,6 +335,12 @@ void gameplay::rateWindow() {
 }
 
 // --- [SECTION] Helpers ---------------------------------------------------------------------------
+
+void gameplay::requestInterstitial(int entry) {
+    // The scene load asked for just before takes effect at the end of the frame: the ad comes
+    // up over this scene and stays over the next.
+    if (AdsSequence* ads = AdsSequence::instance.get()) ads->ShowInterstitialAds(entry);
+}
 
 void gameplay::showScore(int score) {
     if (totalScoreScene) totalScoreScene->text = std::to_string(score);

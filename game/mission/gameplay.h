@@ -31,6 +31,10 @@ public:
     /// Positions in the scene list.
     static constexpr int kMainMenuScene = 0;
     static constexpr int kMissionScene = 2;
+    /// Ad-scene entries: after the success window's button and a restart; after resuming and
+    /// on the way back to the main menu.
+    static constexpr int kNextOrRetryAd = 1;
+    static constexpr int kResumeOrMenuAd = 2;
 
     // --- Fields (references and values set in the scene) -----------------------------------
     /// The mission being played, 1 to 12, taken from the stored "Level" at start.
@@ -112,6 +116,8 @@ public:
     [[nodiscard]] static int missionOfLevel(int level);
 
 private:
+    /// Asks the ad sequencer, when there is one, for an interstitial of the ad-scene entry.
+    void requestInterstitial(int entry);
     /// Shows the score in the score display.
     void showScore(int score);
     /// Shows or hides the window or UI object, when it is set.

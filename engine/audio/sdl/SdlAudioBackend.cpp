@@ -71,6 +71,12 @@ void SdlAudioBackend::setVolume(VoiceId id, float volume) {
     SDL_UnlockAudioDevice(device_);
 }
 
+void SdlAudioBackend::setPaused(bool paused) {
+    SDL_LockAudioDevice(device_);
+    paused_ = paused;
+    SDL_UnlockAudioDevice(device_);
+}
+
 void SdlAudioBackend::callback(void* self, Uint8* stream, int bytes) {
     static_cast<SdlAudioBackend*>(self)->mix(reinterpret_cast<float*>(stream),
                                              bytes / static_cast<int>(2 * sizeof(float)));
@@ -78,6 +84,7 @@ void SdlAudioBackend::callback(void* self, Uint8* stream, int bytes) {
 
 void SdlAudioBackend::mix(float* out, int frames) {
     std::memset(out, 0, static_cast<std::size_t>(frames) * 2 * sizeof(float));
+    if (paused_) return;
     const float master = AudioListener::volume();
     for (Voice& v : voices_) {
         const std::vector<float>& s = v.clip->samples();

@@ -26,6 +26,7 @@ public:
                bool loop) override;
     void stop(VoiceId id) override;
     void setVolume(VoiceId id, float volume) override;
+    void setPaused(bool paused) override;
 
 private:
     struct Voice {
@@ -44,6 +45,7 @@ private:
     int rate_ = 48000;
     bool ownsSubsystem_ = false;
     std::vector<Voice> voices_;  // touched by the mixer: only under the device lock
+    bool paused_ = false;        // likewise
 };
 
 }  // namespace dw

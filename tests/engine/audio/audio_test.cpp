@@ -67,6 +67,29 @@ TEST(AudioSystem, LoopingVoicesWrapUntilStopped) {
     EXPECT_FALSE(audio.isPlaying(id));
 }
 
+TEST(AudioSystem, APausedGameIsSilentAndItsVoicesGoOnFromWhereTheyHeld) {
+    Runtime runtime;
+    AudioSystem& audio = runtime.service<AudioSystem>();
+    auto& backend = static_cast<NullAudioBackend&>(audio.backend());
+    VoiceId id = audio.play(tone(0.5f), 1.0f);
+    for (int f = 0; f < 12; ++f) runtime.step(kFrame);  // 0.2 s in
+    audio.pause();
+    audio.pause();
+    EXPECT_TRUE(backend.paused());
+    for (int f = 0; f < 120; ++f) runtime.step(kFrame);
+    ASSERT_TRUE(audio.isPlaying(id));
+    EXPECT_NEAR(audio.time(id), 0.2f, 1e-4f);
+    audio.resume();
+    EXPECT_TRUE(backend.paused());  // one pause is still held
+    audio.resume();
+    audio.resume();  // one too many is ignored
+    EXPECT_FALSE(backend.paused());
+    for (int f = 0; f < 17; ++f) runtime.step(kFrame);
+    EXPECT_TRUE(audio.isPlaying(id));
+    runtime.step(kFrame);
+    EXPECT_FALSE(audio.isPlaying(id));
+}
+
 class AudioSourceTest : public ::testing::Test {
 protected:
     Runtime runtime;

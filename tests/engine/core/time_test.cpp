@@ -42,6 +42,31 @@ TEST(Time, TimeScaleZeroHaltsFixedStepsButNotUpdates) {
     EXPECT_NEAR(rt.time().unscaledTime(), 0.5f, 1e-5f);
 }
 
+TEST(Time, AHoldHaltsGameTimeAndKeepsTheTimeScaleTheGameSetMeanwhile) {
+    Runtime rt;
+    Counter& c = rt.createObject("C").addComponent<Counter>();
+    rt.step(0.01f);
+    rt.step(0.01f);
+    rt.time().hold();
+    rt.time().hold();
+    rt.time().setTimeScale(0.5f);  // set under the hold, as a scene started meanwhile would
+    for (int i = 0; i < 10; ++i) rt.step(0.05f);
+    EXPECT_EQ(c.fixed, 1);
+    EXPECT_FLOAT_EQ(rt.time().time(), 0.02f);
+    EXPECT_EQ(c.updates, 12);
+    rt.time().release();
+    rt.step(0.05f);
+    EXPECT_TRUE(rt.time().held());
+    EXPECT_FLOAT_EQ(rt.time().time(), 0.02f);
+    rt.time().release();
+    rt.time().release();  // one too many is ignored
+    rt.step(0.08f);
+    EXPECT_FALSE(rt.time().held());
+    EXPECT_FLOAT_EQ(rt.time().timeScale(), 0.5f);
+    EXPECT_NEAR(rt.time().time(), 0.06f, 1e-6f);
+    EXPECT_EQ(c.fixed, 3);
+}
+
 TEST(Time, FrameTimeIsCappedAtAThirdOfASecond) {
     Runtime rt;
     Counter& c = rt.createObject("C").addComponent<Counter>();

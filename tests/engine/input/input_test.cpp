@@ -119,6 +119,33 @@ TEST(Input, ReleaseAllLeavesNothingStuck) {
     EXPECT_FALSE(in.getButton("Fire2"));
 }
 
+TEST(Input, AHeldInputReadsNothingUntilTheLastHoldGoes) {
+    Input in;
+    in.setKey(KeyCode::Escape, true);
+    in.setAxis("Horizontal", InputSource::Touch, 0.7f);
+    in.hold();
+    in.hold();
+    in.update();
+    EXPECT_FALSE(in.getKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(in.getKey(KeyCode::Escape));
+    EXPECT_FALSE(in.anyKey());
+    EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.0f);
+    in.setKey(KeyCode::Space, true);
+    in.update();
+    EXPECT_FALSE(in.getButton("Jump"));
+    EXPECT_FALSE(in.getButtonDown("Jump"));
+    in.release();
+    EXPECT_TRUE(in.held());
+    in.release();
+    in.release();  // one too many is ignored
+    in.update();
+    // Still held by their sources: read again, but what went down under the hold is not news.
+    EXPECT_TRUE(in.getKey(KeyCode::Escape));
+    EXPECT_FALSE(in.getKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(in.getButton("Jump"));
+    EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.7f);
+}
+
 TEST(Input, TheRuntimeSettlesInputAtTheStartOfEachFrame) {
     Runtime rt;
     Input& in = rt.service<Input>();

@@ -7,6 +7,7 @@
 
 #include "engine/gui/GuiContext.h"
 #include "engine/gui/GuiFonts.h"
+#include "engine/gui/GuiPass.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UiTexts.h"
 #include "tests/engine/ui/UiTestScene.h"
@@ -80,6 +81,37 @@ TEST(UiDrawing, PaintsIntoTheImGuiFrameWithTexturesAsIds) {
     EXPECT_TRUE(ids.count(texture.get()));
     EXPECT_TRUE(ids.count(GuiFonts::shared().texture().get()));  // the text's glyphs
     EXPECT_EQ(ids.size(), 2u);
+}
+
+// What must cover the whole game (a full-screen ad) is painted after the GUI pass too.
+struct GuiPicture : Component {
+    std::shared_ptr<Texture2D> texture;
+    void onGui(Gui& gui) override { gui.drawTexture({0, 0, 50, 50}, texture); }
+};
+
+TEST(UiDrawing, ACanvasOverTheGuiPassIsPaintedAfterIt) {
+    UiTestScene scene;
+    auto under = std::make_shared<Texture2D>("under", 8, 8);
+    auto gui = std::make_shared<Texture2D>("gui", 8, 8);
+    auto over = std::make_shared<Texture2D>("over", 8, 8);
+    Canvas& top = scene.addCanvas("Top", 100);
+    top.overGuiPass = true;
+    scene.image("Card", {0, 0, 200, 200}, &top.object()).getComponent<Image>()->texture = over;
+    scene.image("Panel", {0, 0, 100, 100}).getComponent<Image>()->texture = under;
+    scene.runtime.createObject("Bars").addComponent<GuiPicture>().texture = gui;
+    scene.runtime.service<GuiPass>();
+    scene.step();
+
+    std::vector<const void*> order;
+    const ImDrawData* data = scene.runtime.service<GuiContext>().drawData();
+    ASSERT_NE(data, nullptr);
+    for (int n = 0; n < data->CmdListsCount; ++n) {
+        for (const ImDrawCmd& cmd : data->CmdLists[n]->CmdBuffer) {
+            if (cmd.ElemCount > 0 && (order.empty() || order.back() != cmd.TextureId))
+                order.push_back(cmd.TextureId);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<const void*>{under.get(), gui.get(), over.get()}));
 }
 
 TEST(UiTexts, ListsTheTextsShownByPath) {

@@ -101,10 +101,18 @@ protected:
 
 TEST_F(PromoPanel, StartsHiddenAsTheLivePanel) {
     EXPECT_EQ(Promo_Image::ins.get(), panel);
+    EXPECT_EQ(PromotionPanel::live(), panel);  // as the ad layer's banner calls find it
     EXPECT_FALSE(pictureShown());
     panel->showPopUp();  // no list yet: nothing shown, nothing said beyond "In"
     EXPECT_FALSE(pictureShown());
     EXPECT_EQ(dw::Log::lines().size(), 1u);
+}
+
+TEST_F(PromoPanel, ADestroyedPanelIsNoLongerTheLiveOne) {
+    rt.destroy(panel->object());
+    rt.step(kDt);
+    EXPECT_EQ(PromotionPanel::live(), nullptr);
+    EXPECT_EQ(Promo_Image::ins.get(), nullptr);
 }
 
 TEST_F(PromoPanel, AnImageIsCachedUnderTheLastPartOfItsLinkAndShown) {

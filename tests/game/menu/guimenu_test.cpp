@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/LinkOpener.h"
+#include "engine/platform/ads/AdStandIns.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -21,6 +22,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsReport.h"
+#include "game/ads/AdsSequence.h"
 #include "game/common/EventManagerSingleton.h"
 #include "game/menu/CharacterSkins.h"
 
@@ -31,6 +34,7 @@ protected:
     static constexpr float kDt = 1.0f / 32.0f;
 
     MainMenu() {
+        AdsSequence::resetStatics();
         dw::Log::clear();
         dw::Log::setEcho(false);
         dw::AudioListener::setVolume(1.0f);
@@ -38,6 +42,7 @@ protected:
         rt.scenes().add("loading", [](dw::Runtime& r) { r.createObject("LoadingRoot"); });
     }
     ~MainMenu() override {
+        AdsSequence::resetStatics();
         dw::AudioListener::setVolume(1.0f);
         dw::LinkOpener::setLauncher({});
     }
@@ -47,6 +52,15 @@ protected:
         frames(1);
         return *rt.findObjectOfType<guimenu>();
     }
+    /// The menu scene also holds an ad sequencer on stand-in networks that fill every load
+    /// after 1 s: entry 0 an AdMob interstitial, entry 3 an AdMob rewarded video.
+    void withAds() {
+        ads = true;
+        dw::AdStandInConfig config;
+        config.flushCallbacks = true;
+        rt.service<dw::AdStandIns>().configure(config);
+    }
+    dw::AdScreen& adScreen() { return rt.service<dw::AdStandIns>().screen(); }
     void frames(int n) {
         for (int k = 0; k < n; ++k) rt.step(kDt);
     }
@@ -69,9 +83,18 @@ protected:
     }
 
     dw::Runtime rt;
+    bool ads = false;
 
 private:
     void build(dw::Runtime& r) {
+        if (ads) {
+            auto& s = r.createObject("AdsSequence").addComponent<AdsSequence>();
+            s.scenesArray.resize(4);
+            s.scenesArray[0].interstialScene.interstitialAndVideoDetails = {
+                MyInterstitialAdsMediation::ADMOBINTERSTITIAL};
+            s.scenesArray[3].rewardedScene.RewardedVideoDetails = {
+                MyRewardedVideoAdsMediation::ADMOBREWARDEDVIDEO};
+        }
         guimenu& m = r.createObject("Menu").addComponent<guimenu>();
         dw::SceneObject& panel = r.createObject("Mainmenu");
         m.Mainmenu = panel;
@@ -157,9 +180,64 @@ TEST_F(MainMenu, TooLittleScoreOpensTheVideoOfferAndChargesNothing) {
     EXPECT_FALSE(shown("WatchVideo"));
 
     m.Buy();
-    m.watch();  // no ad layer yet: the offer closes and the menu waits
+    m.watch();  // no ad sequencer: the offer closes and the main panel is back
     EXPECT_FALSE(shown("WatchVideo"));
-    EXPECT_FALSE(shown("Mainmenu"));
+    EXPECT_TRUE(shown("Mainmenu"));
+}
+
+TEST_F(MainMenu, TheVideoOfferShowsAVideoThatPaysWhenWatchedAndTheMainPanelIsBackAfterIt) {
+    withAds();
+    settings().setInt("Totalscore", 2999);
+    guimenu& m = open();
+    frames(32);  // the rewarded video has loaded
+    m.textures(1);
+    m.Buy();
+    m.watch();
+    ASSERT_TRUE(adScreen().cardShowing());
+    EXPECT_TRUE(shown("Mainmenu"));  // under the video, there when it closes
+    ASSERT_EQ(AdsReport::attempts().size(), 1u);
+    EXPECT_EQ(AdsReport::attempts()[0].entry, 3);
+    EXPECT_EQ(AdsReport::attempts()[0].kind, AdsReport::Kind::Rewarded);
+    frames(5 * 32);
+    adScreen().closeCard();
+    frames(1);
+    EXPECT_EQ(settings().getInt("Totalscore"), 3299);
+    EXPECT_TRUE(shown("Mainmenu"));
+    EXPECT_FALSE(shown("WatchVideo"));
+    m.Buy();  // now affordable
+    EXPECT_EQ(settings().getInt(key(1)), 1);
+    EXPECT_EQ(settings().getInt("Totalscore"), 299);
+}
+
+TEST_F(MainMenu, AVideoSkippedOrNotThereGrantsNothingAndTheMainPanelIsBack) {
+    withAds();
+    settings().setInt("Totalscore", 100);
+    guimenu& m = open();
+    m.textures(1);
+    m.Buy();
+    m.watch();  // nothing has loaded yet
+    EXPECT_FALSE(adScreen().cardShowing());
+    EXPECT_TRUE(shown("Mainmenu"));
+    frames(32);
+    m.Buy();
+    m.watch();
+    ASSERT_TRUE(adScreen().cardShowing());
+    frames(2 * 32);
+    adScreen().closeCard();  // skipped
+    frames(5 * 32);
+    EXPECT_EQ(settings().getInt("Totalscore"), 100);
+    EXPECT_TRUE(shown("Mainmenu"));
+}
+
+TEST_F(MainMenu, TheRewardIsHeardOnlyWhileTheMenuIsEnabled) {
+    settings().setInt("Totalscore", 100);
+    guimenu& m = open();
+    m.setEnabled(false);
+    AdsSequence::onRewardedVideoAdCompletedEvent.invoke();
+    EXPECT_EQ(settings().getInt("Totalscore"), 100);
+    m.setEnabled(true);
+    AdsSequence::onRewardedVideoAdCompletedEvent.invoke();
+    EXPECT_EQ(settings().getInt("Totalscore"), 400);
 }
 
 TEST_F(MainMenu, BrowsingRecordsTheSelectionEvenWhenLocked) {
@@ -291,11 +369,17 @@ TEST_F(MainMenu, StorePagesOpenTheSceneLinks) {
     EXPECT_EQ(opened, (std::vector<std::string>{m.gameLink, m.gameLink, m.makerLink}));
 }
 
-TEST_F(MainMenu, PlayLoadsTheLoadingScene) {
+TEST_F(MainMenu, PlayLoadsTheLoadingSceneAndAsksForTheInterstitialOfPlay) {
+    withAds();
     guimenu& m = open();
+    frames(32);
     m.PlayGame();
+    ASSERT_EQ(AdsReport::attempts().size(), 1u);
+    EXPECT_EQ(AdsReport::attempts()[0].entry, 0);
+    EXPECT_TRUE(AdsReport::attempts()[0].shown);
     frames(1);
     EXPECT_EQ(rt.currentSceneIndex(), 1);
+    EXPECT_TRUE(adScreen().cardShowing());  // over the next scene
 }
 
 }  // namespace

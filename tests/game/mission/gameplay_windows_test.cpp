@@ -3,6 +3,8 @@
 
 #include "MissionScene.h"
 #include "engine/platform/LinkOpener.h"
+#include "game/ads/AdsReport.h"
+#include "game/ads/AdsSequence.h"
 #include "game/common/EventManagerSingleton.h"
 
 namespace {
@@ -263,3 +265,27 @@ TEST_F(MissionWindows, RateWindowOpensTheStorePage) {
 }
 
 }  // namespace
+
+// Each way out of a window asks the ad sequencer for its place's interstitial: the next mission
+// and a restart entry 1, resuming and the main menu entry 2.
+TEST_F(MissionWindows, EachWayOutOfAWindowAsksForItsPlacesInterstitial) {
+    AdsSequence::resetStatics();
+    rt.createObject("Ads").addComponent<AdsSequence>().scenesArray.resize(3);  // kept across loads
+    storedLevel(2);
+    struct Case {
+        const char* button;
+        int entry;
+    };
+    const Case cases[] = {{"CompleteMission", 1}, {"Restart", 1}, {"mainmenu", 2}, {"Resume", 2}};
+    for (const Case& c : cases) {
+        gameplay& g = startMission();
+        g.exit();
+        ASSERT_TRUE(g.object().sendMessage(c.button)) << c.button;
+        ASSERT_FALSE(AdsReport::attempts().empty()) << c.button;
+        EXPECT_EQ(AdsReport::attempts().back().entry, c.entry) << c.button;
+        EXPECT_EQ(AdsReport::attempts().back().kind, AdsReport::Kind::Interstitial) << c.button;
+        frames(1);  // the scene load it asked for
+    }
+    EXPECT_EQ(AdsReport::attempts().size(), 4u);
+    AdsSequence::resetStatics();
+}

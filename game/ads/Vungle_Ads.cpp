@@ -1,0 +1,3 @@
+#include "game/ads/Vungle_Ads.h"
+
+void Vungle_Ads::init(const std::string&, const std::string&) {}
