@@ -25,6 +25,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LinkOpener.h"
+#include "engine/render/Screen.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTexts.h"
@@ -148,26 +149,44 @@ void addSceneLoadErrorsSection(const dw::SceneLoadGuard& guard) {
     });
 }
 
-/// Clicks and pointers of the input script go through the UI's event system, as a finger would.
-void scriptedPointer(dw::Runtime& rt, dw::ScriptEvent::Kind kind, const std::string& object) {
+/// A script's finger at a place of the 1280 x 720 reference screen, on the screen drawn now.
+dw::Vec2 scriptFingerPixels(dw::Runtime& rt, dw::Vec2 reference) {
+    const dw::Screen& screen = rt.service<dw::Screen>();
+    return {reference.x * static_cast<float>(screen.width()) / dw::ScriptEvent::kReferenceWidth,
+            reference.y * static_cast<float>(screen.height()) / dw::ScriptEvent::kReferenceHeight};
+}
+
+/// Clicks, pointers and fingers of the input script go through the UI's event system, as the
+/// platform's touches do.
+void scriptedPointer(dw::Runtime& rt, const dw::ScriptEvent& e) {
     dw::EventSystem& events = rt.service<dw::EventSystem>();
+    const std::int64_t finger = dw::scriptFingerId(e.finger);
     dw::UiActionResult result;
     const char* what = "click";
-    switch (kind) {
+    switch (e.kind) {
+        case dw::ScriptEvent::Kind::FingerDown:
+            events.fingerDown(finger, scriptFingerPixels(rt, e.position));
+            return;
+        case dw::ScriptEvent::Kind::FingerMove:
+            events.fingerMove(finger, scriptFingerPixels(rt, e.position));
+            return;
+        case dw::ScriptEvent::Kind::FingerUp:
+            events.fingerUp(finger, scriptFingerPixels(rt, e.position));
+            return;
         case dw::ScriptEvent::Kind::PointerDown:
             what = "pointer_down";
-            result = events.pointerDownObject(object);
+            result = events.pointerDownObject(e.name);
             break;
         case dw::ScriptEvent::Kind::PointerUp:
             what = "pointer_up";
-            result = events.pointerUpObject(object);
+            result = events.pointerUpObject(e.name);
             break;
         default:
-            result = events.clickObject(object);
+            result = events.clickObject(e.name);
             break;
     }
     if (!result)
-        dw::Log::info("Input script: {} on \"{}\" did nothing: {}", what, dw::printable(object),
+        dw::Log::info("Input script: {} on \"{}\" did nothing: {}", what, dw::printable(e.name),
                       result.reason);
 }
 
