@@ -2,6 +2,7 @@
 // so whole-game tests and demos play the game exactly as a player would.
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LinkOpener.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/EventSystem.h"
@@ -149,6 +151,32 @@ void addSceneLoadErrorsSection(const dw::SceneLoadGuard& guard) {
     });
 }
 
+/// What the last frame drew and how long the frames took: the figures the speed targets are
+/// read from. In a window the GL back end counts everything drawn (the UI's draws too); headless,
+/// the null back end counts the scene's batches and the frames are the game's work alone.
+void addRenderSection(const dw::App& app) {
+    // Milliseconds to the histogram's step of 0.1 ms, without the float's tail.
+    auto ms = [](double v) { return std::round(v * 10.0) / 10.0; };
+    dw::ReportSections::add("render", [&app, ms](dw::Runtime& rt) {
+        dw::Renderer& renderer = rt.service<dw::Renderer>();
+        const dw::RenderStats& stats = renderer.stats();
+        const dw::FrameTimes& times = app.frameTimes();
+        const dw::Screen& screen = rt.service<dw::Screen>();
+        return nlohmann::json{{"window", !app.headless()},
+                              {"backend", std::string(renderer.backend().name())},
+                              {"width", screen.width()},
+                              {"height", screen.height()},
+                              {"passes", stats.passes},
+                              {"draw_calls", stats.drawCalls},
+                              {"instances", stats.instances},
+                              {"triangles", stats.triangles},
+                              {"frames_timed", times.count()},
+                              {"frame_time_median_ms", ms(times.median())},
+                              {"frame_time_p99_ms", ms(times.percentile(0.99))},
+                              {"frame_time_longest_ms", ms(times.longest())}};
+    });
+}
+
 /// A script's finger at a place of the 1280 x 720 reference screen, on the screen drawn now.
 dw::Vec2 scriptFingerPixels(dw::Runtime& rt, dw::Vec2 reference) {
     const dw::Screen& screen = rt.service<dw::Screen>();
@@ -237,6 +265,7 @@ int run(const Options& opt, const std::filesystem::path& contentDir) {
     rt.service<dw::GuiPass>();
     addSettingsSection();
     addTextsSection();
+    addRenderSection(app);
 
     if (int code = app.open(rt)) {
         std::cerr << app.error() << "\n";
