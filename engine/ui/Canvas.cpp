@@ -18,7 +18,9 @@ DW_COMPONENT(Canvas) {
     c.field("sortOrder", &Canvas::sortOrder)
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("scaleMode", &Canvas::scaleMode)
-        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("buttonSound", &Canvas::buttonSound)
+        .field("buttonSoundVolume", &Canvas::buttonSoundVolume);
 }
 
 float Canvas::scaleFactor(Vec2 screen) const noexcept {
