@@ -36,6 +36,9 @@ public:
     Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
     /// Layers drawn, bit per layer.
     std::uint32_t cullingMask = 0xffffffffu;
+    /// The eye is under water: the camera draws with the under-water look of RenderSettings and
+    /// clears to its fog's colour. The game sets it as the camera dives and surfaces.
+    bool underwater = false;
 
     /// The first enabled camera on an active object tagged "MainCamera".
     static Camera* main(Runtime& runtime);

@@ -124,12 +124,17 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
     const RenderSettings& settings = runtime_.service<RenderSettings>();
     pass.viewport = camera.pixelRect();
     pass.clearFlags = camera.clearFlags;
-    pass.clearColor = camera.backgroundColor;
+    pass.underwater = camera.underwater;
+    pass.fog = settings.fogFor(camera.underwater);
+    pass.caustics = camera.underwater ? settings.caustics : 0.0f;
+    pass.time = runtime_.time().time();
+    // Under water the distance is the sea, whatever the sky would have been.
+    pass.clearColor =
+        camera.underwater && pass.fog.enabled ? pass.fog.color : camera.backgroundColor;
     pass.view = camera.viewMatrix();
     pass.projection = camera.projectionMatrix();
     pass.cameraPosition = camera.transform().position();
     pass.ambient = settings.ambientLight;
-    pass.fog = settings.activeFog();
     pass.light = light;
     for (DrawBatch& b : pass.opaque) b.instances.clear();
     for (DrawBatch& b : pass.transparent) b.instances.clear();

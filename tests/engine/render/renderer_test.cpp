@@ -122,13 +122,33 @@ TEST_F(RendererTest, LightAndFogReachThePass) {
     SceneObject& sun = runtime.createObject("Sun");
     sun.transform().setEulerAngles({90, 0, 0});  // pointing straight down
     sun.addComponent<Light>().intensity = 0.8f;
-    runtime.service<RenderSettings>().underwater = true;
     runtime.step(1.0f / 60.0f);
     const CameraPass& pass = renderer.lastDrawData().passes.at(0);
     ASSERT_TRUE(pass.light.present);
     EXPECT_NEAR(pass.light.direction.y, -1.0f, 1e-4f);
     EXPECT_FLOAT_EQ(pass.light.intensity, 0.8f);
-    EXPECT_EQ(pass.fog.mode, runtime.service<RenderSettings>().underwaterFog.mode);
+    EXPECT_EQ(pass.fog.mode, runtime.service<RenderSettings>().fog.mode);
+}
+
+TEST_F(RendererTest, ACameraUnderWaterDrawsInTheSeasFogAndColour) {
+    const RenderSettings& settings = runtime.service<RenderSettings>();
+    Camera& above = addCamera("Above", 0);
+    Camera& below = addCamera("Below", 1);
+    above.backgroundColor = below.backgroundColor = {0.7f, 0.8f, 0.9f, 1.0f};
+    below.underwater = true;
+    runtime.step(1.0f / 60.0f);
+    const CameraPass& dry = renderer.lastDrawData().passes.at(0);
+    const CameraPass& wet = renderer.lastDrawData().passes.at(1);
+    EXPECT_FALSE(dry.underwater);
+    EXPECT_EQ(dry.fog.color, settings.fog.color);
+    EXPECT_EQ(dry.clearColor, above.backgroundColor);
+    EXPECT_EQ(dry.caustics, 0.0f);
+    EXPECT_TRUE(wet.underwater);
+    EXPECT_EQ(wet.fog.mode, settings.underwaterFog.mode);
+    EXPECT_EQ(wet.fog.tint, settings.underwaterFog.tint);
+    EXPECT_EQ(wet.clearColor, settings.underwaterFog.color) << "the distance is the sea";
+    EXPECT_EQ(wet.caustics, settings.caustics);
+    EXPECT_FLOAT_EQ(wet.time, runtime.time().time());
 }
 
 TEST_F(RendererTest, BadMeshesAreLoggedOnceAndSkipped) {
