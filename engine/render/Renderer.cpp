@@ -222,6 +222,27 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
                   if (a.distance != b.distance) return a.distance > b.distance;
                   return a.order < b.order;
               });
+    mergeNeighbours(pass.transparent);
+}
+
+void Renderer::mergeNeighbours(std::vector<DrawBatch>& sorted) {
+    // Instances of one draw are blended in their order, so neighbours in the far-to-near order
+    // that share mesh and material (a stream of bubbles, a cloud of sparks) become one draw. The
+    // batches merged away go back to the spares with their lists.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (kept > 0 && sorted[kept - 1].mesh == sorted[i].mesh &&
+            sorted[kept - 1].material == sorted[i].material) {
+            auto& into = sorted[kept - 1].instances;
+            into.insert(into.end(), sorted[i].instances.begin(), sorted[i].instances.end());
+            continue;
+        }
+        if (kept != i) std::swap(sorted[kept], sorted[i]);
+        ++kept;
+    }
+    for (std::size_t i = kept; i < sorted.size(); ++i)
+        spareBatches_.push_back(std::move(sorted[i]));
+    sorted.resize(kept);
 }
 
 }  // namespace dw

@@ -107,14 +107,37 @@ TEST_F(RendererTest, TransparentMeshesDrawFarToNear) {
     addCamera("Main", 0);
     auto glass = std::make_shared<Material>("glass");
     glass->transparent = true;
+    auto smoke = std::make_shared<Material>("smoke");
+    smoke->transparent = true;
     addCube({0, 0, 2}, glass);
     addCube({0, 0, 8}, glass);
-    addCube({0, 0, 5}, glass);
+    addCube({0, 0, 5}, smoke);
     runtime.step(1.0f / 60.0f);
     const auto& t = renderer.lastDrawData().passes.at(0).transparent;
     ASSERT_EQ(t.size(), 3u);
     EXPECT_GT(t[0].distance, t[1].distance);
     EXPECT_GT(t[1].distance, t[2].distance);
+}
+
+TEST_F(RendererTest, NeighbouringSeeThroughMeshesOfOneLookDrawAsOne) {
+    addCamera("Main", 0);
+    auto bubble = std::make_shared<Material>("bubble");
+    bubble->transparent = true;
+    auto glass = std::make_shared<Material>("glass");
+    glass->transparent = true;
+    for (float z : {3.0f, 4.0f, 5.0f}) addCube({0, 0, z}, bubble);
+    addCube({0, 0, 8}, glass);  // farthest: its own draw, first
+    addCube({0, 0, 2}, glass);  // nearest: between the bubbles and the eye, last
+    runtime.step(1.0f / 60.0f);
+    const auto& t = renderer.lastDrawData().passes.at(0).transparent;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].material, glass.get());
+    EXPECT_EQ(t[1].material, bubble.get());
+    ASSERT_EQ(t[1].instances.size(), 3u);
+    // Far to near within the draw too.
+    EXPECT_FLOAT_EQ(t[1].instances[0][3].z, 5.0f);
+    EXPECT_FLOAT_EQ(t[1].instances[2][3].z, 3.0f);
+    EXPECT_EQ(t[2].material, glass.get());
 }
 
 TEST_F(RendererTest, LightAndFogReachThePass) {
