@@ -6,6 +6,7 @@
 #include "engine/gui/GuiContext.h"
 #include "engine/gui/GuiFonts.h"
 #include "engine/gui/GuiPainter.h"
+#include "engine/gui/GuiPass.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -81,6 +82,7 @@ void UiSystem::render() {
     }
 
     GuiPainter painter(runtime_.service<GuiContext>().overlay(), GuiFonts::shared());
+    GuiPass* pass = runtime_.findService<GuiPass>();
     for (const UiDrawCommand& c : drawList_.commands) {
         switch (c.type) {
             case UiDrawType::Quad:
@@ -93,6 +95,10 @@ void UiSystem::render() {
             }
             case UiDrawType::Text:
                 painter.text(c.rect, c.text, c.fontSize, c.color, c.alignment, c.wrap);
+                // What floats in the GUI pass (damage numbers) keeps off the UI's texts.
+                if (pass && c.color.w > 0.0f)
+                    pass->keepClear(
+                        painter.textBounds(c.rect, c.text, c.fontSize, c.alignment, c.wrap));
                 break;
         }
     }
