@@ -17,7 +17,8 @@ class SceneObject;
 
 class HitFeedbackC : public dw::Component {
 public:
-    dw::Vec4 flashColor{1.0f, 0.55f, 0.45f, 1.0f};
+    /// Above 1, so it still shines white through the sea's tint.
+    dw::Vec4 flashColor{1.6f, 1.1f, 1.0f, 1.0f};
     /// Real seconds of the victim's flash.
     float flashSeconds = 0.1f;
     /// Real seconds the game stops for on a hit, and on a kill.
