@@ -42,6 +42,10 @@ public:
 
     /// The first enabled camera on an active object tagged "MainCamera".
     static Camera* main(Runtime& runtime);
+    /// The camera whose picture the player sees: of the enabled cameras on active objects whose
+    /// rect fills the screen, the one drawn last (the highest depth; the later made of equals).
+    /// A finisher's camera over the main one, say. Null when none fills the screen.
+    static Camera* shown(Runtime& runtime);
 
     /// The rect in pixels of the screen: x, y (top-left), width, height.
     [[nodiscard]] Vec4 pixelRect() const;

@@ -29,7 +29,7 @@ void DamagePopupC::update() {
 }
 
 void DamagePopupC::onGui(dw::Gui& gui) {
-    dw::Camera* cam = dw::Camera::main(runtime());
+    dw::Camera* cam = dw::Camera::shown(runtime());
     if (!cam) return;
     const dw::Vec3 p = cam->worldToScreenPoint(transform().position());
     if (!(p.z > 0.0f)) return;  // behind the camera

@@ -1,9 +1,9 @@
 #pragma once
 // DamagePopupC: a floating text over the spot where it was made (the damage a hit dealt,
 // "Evaded", or any short note such as "Exp 10"). It pops in large, rises for a moment, fades and
-// removes itself. The text is drawn in the GUI pass at the point's place on the main camera's
-// screen, rimmed so it reads over sand and sea, and floated off the HUD's texts and panels (and
-// off other pop-ups) when it would run into them.
+// removes itself. The text is drawn in the GUI pass at the point's place in the picture the player
+// sees (the main camera's, the finisher's while it shows), rimmed so it reads over sand and sea,
+// and floated off the HUD's texts and panels (and off other pop-ups) when it would run into them.
 
 #include <string>
 

@@ -53,7 +53,7 @@ void EnemyHealthDisplayC::onGui(dw::Gui& gui) {
         gui.label({x, top, barWidth, barHeight}, text, textStyle);
         return;
     }
-    dw::Camera* cam = dw::Camera::main(runtime());
+    dw::Camera* cam = dw::Camera::shown(runtime());
     if (!cam) return;
     const dw::Vec3 p = cam->worldToScreenPoint(lastPosition_ + dw::Vec3(0.0f, headHeight, 0.0f));
     if (!(p.z > 0.0f)) return;  // behind the camera

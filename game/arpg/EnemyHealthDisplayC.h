@@ -1,7 +1,7 @@
 #pragma once
 // EnemyHealthDisplayC: the health bar of the last character that the carrier's blows hit, drawn
 // in the GUI pass for a few seconds after each hit: at the top centre of the screen, or, with
-// `overTarget`, over the hurt character's head where the main camera sees it, floated off the
+// `overTarget`, over the hurt character's head in the picture the player sees, floated off the
 // HUD. A player's or an ally's blow hands it the target (BulletStatusC); the bar reads the
 // target's health live.
 
