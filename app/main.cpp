@@ -2,6 +2,7 @@
 // so whole-game tests and demos play the game exactly as a player would.
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,8 @@
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/ads/AdStandIns.h"
 #include "engine/platform/ads/Connectivity.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTexts.h"
@@ -152,26 +155,70 @@ void addSceneLoadErrorsSection(const dw::SceneLoadGuard& guard) {
     });
 }
 
-/// Clicks and pointers of the input script go through the UI's event system, as a finger would.
-void scriptedPointer(dw::Runtime& rt, dw::ScriptEvent::Kind kind, const std::string& object) {
+/// What the last frame drew and how long the frames took: the figures the speed targets are
+/// read from. In a window the GL back end counts everything drawn (the UI's draws too); headless,
+/// the null back end counts the scene's batches and the frames are the game's work alone.
+void addRenderSection(const dw::App& app) {
+    // Milliseconds to the histogram's step of 0.1 ms, without the float's tail.
+    auto ms = [](double v) { return std::round(v * 10.0) / 10.0; };
+    dw::ReportSections::add("render", [&app, ms](dw::Runtime& rt) {
+        dw::Renderer& renderer = rt.service<dw::Renderer>();
+        const dw::RenderStats& stats = renderer.stats();
+        const dw::FrameTimes& times = app.frameTimes();
+        const dw::Screen& screen = rt.service<dw::Screen>();
+        return nlohmann::json{{"window", !app.headless()},
+                              {"backend", std::string(renderer.backend().name())},
+                              {"width", screen.width()},
+                              {"height", screen.height()},
+                              {"passes", stats.passes},
+                              {"draw_calls", stats.drawCalls},
+                              {"instances", stats.instances},
+                              {"triangles", stats.triangles},
+                              {"frames_timed", times.count()},
+                              {"frame_time_median_ms", ms(times.median())},
+                              {"frame_time_p99_ms", ms(times.percentile(0.99))},
+                              {"frame_time_longest_ms", ms(times.longest())}};
+    });
+}
+
+/// A script's finger at a place of the 1280 x 720 reference screen, on the screen drawn now.
+dw::Vec2 scriptFingerPixels(dw::Runtime& rt, dw::Vec2 reference) {
+    const dw::Screen& screen = rt.service<dw::Screen>();
+    return {reference.x * static_cast<float>(screen.width()) / dw::ScriptEvent::kReferenceWidth,
+            reference.y * static_cast<float>(screen.height()) / dw::ScriptEvent::kReferenceHeight};
+}
+
+/// Clicks, pointers and fingers of the input script go through the UI's event system, as the
+/// platform's touches do.
+void scriptedPointer(dw::Runtime& rt, const dw::ScriptEvent& e) {
     dw::EventSystem& events = rt.service<dw::EventSystem>();
+    const std::int64_t finger = dw::scriptFingerId(e.finger);
     dw::UiActionResult result;
     const char* what = "click";
-    switch (kind) {
+    switch (e.kind) {
+        case dw::ScriptEvent::Kind::FingerDown:
+            events.fingerDown(finger, scriptFingerPixels(rt, e.position));
+            return;
+        case dw::ScriptEvent::Kind::FingerMove:
+            events.fingerMove(finger, scriptFingerPixels(rt, e.position));
+            return;
+        case dw::ScriptEvent::Kind::FingerUp:
+            events.fingerUp(finger, scriptFingerPixels(rt, e.position));
+            return;
         case dw::ScriptEvent::Kind::PointerDown:
             what = "pointer_down";
-            result = events.pointerDownObject(object);
+            result = events.pointerDownObject(e.name);
             break;
         case dw::ScriptEvent::Kind::PointerUp:
             what = "pointer_up";
-            result = events.pointerUpObject(object);
+            result = events.pointerUpObject(e.name);
             break;
         default:
-            result = events.clickObject(object);
+            result = events.clickObject(e.name);
             break;
     }
     if (!result)
-        dw::Log::info("Input script: {} on \"{}\" did nothing: {}", what, dw::printable(object),
+        dw::Log::info("Input script: {} on \"{}\" did nothing: {}", what, dw::printable(e.name),
                       result.reason);
 }
 
@@ -247,6 +294,7 @@ int run(const Options& opt, const std::filesystem::path& contentDir) {
     addSettingsSection();
     addTextsSection();
     if (int code = configureAdNetworks(rt, opt, contentDir)) return code;
+    addRenderSection(app);
 
     if (int code = app.open(rt)) {
         std::cerr << app.error() << "\n";

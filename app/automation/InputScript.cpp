@@ -1,6 +1,7 @@
 #include "app/automation/InputScript.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -129,6 +130,41 @@ bool knownName(const std::string& name, std::span<const std::string_view> names,
     return false;
 }
 
+// {"id": N, "x": X, "y": Y} of finger_down and finger_move; {"id": N} of finger_up.
+bool readFinger(const std::string& key, const Json& value, ScriptEvent& e, std::string& why) {
+    const bool up = key == "finger_up";
+    const std::string shape =
+        up ? "{\"id\": 0 to 9}" : "{\"id\": 0 to 9, \"x\": 0 to 1279, \"y\": 0 to 719}";
+    auto fail = [&](const std::string& detail) {
+        why = "\"" + key + "\" needs " + shape + " in pixels of the 1280 x 720 screen: " + detail;
+        return false;
+    };
+    if (!value.is_object()) return fail("not an object");
+    const std::string what = inQuotes(key);
+    if (up ? !onlyKeys(value, {"id"}, what.c_str(), why)
+           : !onlyKeys(value, {"id", "x", "y"}, what.c_str(), why)) {
+        return false;
+    }
+    std::optional<std::int64_t> id = value.contains("id") ? wholeNumber(value["id"]) : std::nullopt;
+    if (!id || *id < 0 || *id >= ScriptEvent::kMaxFingers)
+        return fail("\"id\" is missing or not 0 to 9");
+    e.finger = static_cast<int>(*id);
+    if (up) return true;
+    const float limits[] = {ScriptEvent::kReferenceWidth, ScriptEvent::kReferenceHeight};
+    const char* axes[] = {"x", "y"};
+    for (int i = 0; i < 2; ++i) {
+        const char* axis = axes[i];
+        if (!value.contains(axis) || !value[axis].is_number())
+            return fail(std::string("\"") + axis + "\" is missing or not a number");
+        const double v = value[axis].get<double>();
+        // Pixels run from 0 to just under the screen's size.
+        if (!(v >= 0.0 && v < limits[i]))
+            return fail(std::string("\"") + axis + "\" is off the screen");
+        e.position[i] = static_cast<float>(v);
+    }
+    return true;
+}
+
 bool readEvent(const Json& j, ScriptEvent& e, std::string& why) {
     if (!j.is_object()) {
         why = "expected an object";
@@ -183,6 +219,11 @@ bool readEvent(const Json& j, ScriptEvent& e, std::string& why) {
             e.kind = key == "click"          ? ScriptEvent::Kind::Click
                      : key == "pointer_down" ? ScriptEvent::Kind::PointerDown
                                              : ScriptEvent::Kind::PointerUp;
+        } else if (key == "finger_down" || key == "finger_move" || key == "finger_up") {
+            if (!readFinger(key, value, e, why)) return false;
+            e.kind = key == "finger_down"   ? ScriptEvent::Kind::FingerDown
+                     : key == "finger_move" ? ScriptEvent::Kind::FingerMove
+                                            : ScriptEvent::Kind::FingerUp;
         } else if (key == "teleport") {
             if (!value.is_object() || !value.contains("object") || !value["object"].is_string() ||
                 !value.contains("to") || !value["to"].is_string()) {
@@ -196,13 +237,55 @@ bool readEvent(const Json& j, ScriptEvent& e, std::string& why) {
         } else {
             why = "unknown action " + inQuotes(key) +
                   didYouMean(key, {"key_down", "key_up", "button_down", "button_up", "axis",
-                                   "click", "pointer_down", "pointer_up", "teleport"});
+                                   "click", "pointer_down", "pointer_up", "finger_down",
+                                   "finger_move", "finger_up", "teleport"});
             return false;
         }
     }
     if (actions != 1) {
         why = actions == 0 ? "no action" : "more than one action";
         return false;
+    }
+    return true;
+}
+
+// Fingers in the order they play: each goes down before it moves or comes up, and never goes
+// down twice; a finger comes up where it last was. `order` holds the events' indices in playing
+// order.
+bool checkFingers(std::vector<ScriptEvent>& events, const std::vector<std::size_t>& order,
+                  std::string& error) {
+    std::array<std::optional<std::size_t>, ScriptEvent::kMaxFingers> downAt{};
+    std::array<Vec2, ScriptEvent::kMaxFingers> lastAt{};
+    for (std::size_t i : order) {
+        ScriptEvent& e = events[i];
+        if (e.kind != ScriptEvent::Kind::FingerDown && e.kind != ScriptEvent::Kind::FingerMove &&
+            e.kind != ScriptEvent::Kind::FingerUp) {
+            continue;
+        }
+        auto& down = downAt[static_cast<std::size_t>(e.finger)];
+        const std::string finger = "finger " + std::to_string(e.finger);
+        const std::string where = "input script event " + std::to_string(i) + ": ";
+        if (e.kind == ScriptEvent::Kind::FingerDown) {
+            if (down) {
+                error =
+                    where + finger + " is already down (since event " + std::to_string(*down) + ")";
+                return false;
+            }
+            down = i;
+            lastAt[static_cast<std::size_t>(e.finger)] = e.position;
+            continue;
+        }
+        if (!down) {
+            error = where + finger + " is not down";
+            return false;
+        }
+        Vec2& last = lastAt[static_cast<std::size_t>(e.finger)];
+        if (e.kind == ScriptEvent::Kind::FingerMove) {
+            last = e.position;
+        } else {
+            e.position = last;
+            down.reset();
+        }
     }
     return true;
 }
@@ -244,8 +327,16 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         }
         script.events_.push_back(std::move(e));
     }
-    std::stable_sort(script.events_.begin(), script.events_.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    std::vector<std::size_t> order(script.events_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return script.events_[a].frame < script.events_[b].frame;
+    });
+    if (!checkFingers(script.events_, order, error)) return std::nullopt;
+    std::vector<ScriptEvent> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i : order) sorted.push_back(std::move(script.events_[i]));
+    script.events_ = std::move(sorted);
     return script;
 }
 
@@ -299,10 +390,18 @@ void InputScript::apply(Runtime& runtime, const ScriptEvent& e, const PointerAct
         case ScriptEvent::Kind::PointerDown:
         case ScriptEvent::Kind::PointerUp:
             if (pointer)
-                pointer(runtime, e.kind, e.name);
+                pointer(runtime, e);
             else
                 Log::info("Input script: no UI to send a pointer action on \"{}\" to",
                           printable(e.name));
+            break;
+        case ScriptEvent::Kind::FingerDown:
+        case ScriptEvent::Kind::FingerMove:
+        case ScriptEvent::Kind::FingerUp:
+            if (pointer)
+                pointer(runtime, e);
+            else
+                Log::info("Input script: no UI to send finger {} to", e.finger);
             break;
         case ScriptEvent::Kind::Teleport: {
             SceneObject* who = runtime.find(e.name);

@@ -1,6 +1,7 @@
 // Render benchmarks: frames of the demo scene with a school of 500 instanced fish in a real
-// 1280 x 720 window (under Xvfb with Mesa's software renderer when there is no screen), the
-// time from opening the window to the first frame on screen, and the headless cost of
+// 1280 x 720 window (under Xvfb with Mesa's software renderer when there is no screen), above
+// and under water (the sea's tint, fog and light on the floor, side by side under the same load),
+// the time from opening the window to the first frame on screen, and the headless cost of
 // collecting the draw lists.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/render/render_bench
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/App.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "examples/demo/DemoScene.h"
 
@@ -38,6 +40,9 @@ void BM_DemoSceneFrame(benchmark::State& state) {
     DemoSceneOptions options;
     options.schoolSize = static_cast<int>(state.range(0));
     buildDemoScene(runtime, options);
+    for (const auto& o : runtime.objects()) {
+        for (Camera* c : o->getComponents<Camera>()) c->underwater = state.range(1) != 0;
+    }
     for (int i = 0; i < 10; ++i) app.runFrame(runtime);  // uploads and shader warm-up
     for (auto _ : state) app.runFrame(runtime);
     const RenderStats& s = runtime.service<Renderer>().stats();
@@ -47,7 +52,13 @@ void BM_DemoSceneFrame(benchmark::State& state) {
     state.counters["instances"] = s.instances;
     state.counters["triangles"] = static_cast<double>(s.triangles);
 }
-BENCHMARK(BM_DemoSceneFrame)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+// Args: the school's size, and 1 to draw it from under water.
+BENCHMARK(BM_DemoSceneFrame)
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 
 // Cold start each time: generated textures and meshes are made afresh.
 void BM_OpenToFirstFrame(benchmark::State& state) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <numbers>
 
+#include "engine/audio/MusicSynth.h"
+
 namespace dw {
 namespace {
 
@@ -102,6 +104,62 @@ std::shared_ptr<AudioClip> AudioSynth::make(std::string_view name) {
             return 0.45f * tone * decay(local, t < 0.08f ? 10.0f : 7.0f);
         });
     }
+    if (name == "swallow") {
+        // A gulp: a low tone that falls as the throat closes, over a short wet slurp.
+        Noise noise{31};
+        float wet = 0.0f;
+        return render(name, 0.4f, [noise, wet](float t) mutable {
+            wet += (noise.next() - wet) * 0.12f;
+            float freq = 260.0f * decay(t, 5.0f) + 90.0f;
+            float gulp = std::sin(kTwoPi * freq * t) * std::min(t / 0.03f, 1.0f) * decay(t, 7.0f);
+            float slurp = wet * decay(t, 14.0f) * (1.0f + std::sin(kTwoPi * 23.0f * t));
+            return 0.6f * gulp + 1.2f * slurp;
+        });
+    }
+    if (name == "kill") {
+        // A foe going down: a heavy thud and a crunch, then a tone that sinks away.
+        Noise noise{37};
+        float grit = 0.0f;
+        return render(name, 0.7f, [noise, grit](float t) mutable {
+            grit += (noise.next() - grit) * 0.3f;
+            float thud = std::sin(kTwoPi * (48.0f + 70.0f * decay(t, 20.0f)) * t) * decay(t, 6.0f);
+            float crunch = grit * decay(t, 25.0f);
+            float sink = std::sin(kTwoPi * (330.0f - 200.0f * t) * t) * 0.25f *
+                         std::min(t / 0.08f, 1.0f) * decay(t, 4.0f);
+            return 0.55f * thud + 0.5f * crunch + 0.8f * sink;
+        });
+    }
+    if (name == "success") {
+        // A bright rising arpeggio that rings out: C, E, G, then the high C held.
+        return render(name, 1.4f, [](float t) {
+            const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+            float out = 0.0f;
+            for (int i = 0; i < 4; ++i) {
+                float start = 0.11f * static_cast<float>(i);
+                if (t < start) break;
+                float local = t - start;
+                float f = notes[i];
+                float bell = std::sin(kTwoPi * f * local) +
+                             0.35f * std::sin(kTwoPi * f * 2.0f * local) +
+                             0.12f * std::sin(kTwoPi * f * 3.01f * local);
+                out += bell * decay(local, i == 3 ? 2.6f : 6.0f);
+            }
+            return 0.22f * out;
+        });
+    }
+    if (name == "fail") {
+        // Two falling notes of a minor fall over a low, dull buzz.
+        return render(name, 1.3f, [](float t) {
+            float second = t < 0.35f ? 0.0f : 1.0f;
+            float f = second > 0.0f ? 233.08f : 277.18f;
+            float local = second > 0.0f ? t - 0.35f : t;
+            float bend = second > 0.0f ? 1.0f - 0.06f * std::min(local, 1.0f) : 1.0f;
+            float tone = std::sin(kTwoPi * f * bend * local) +
+                         0.4f * std::sin(kTwoPi * f * 0.5f * bend * local + 0.7f);
+            float buzz = std::sin(kTwoPi * 58.0f * t) * 0.3f * decay(t, 2.5f);
+            return 0.4f * tone * decay(local, second > 0.0f ? 2.2f : 5.0f) + buzz;
+        });
+    }
     if (name == "click") {
         // A short tick for buttons.
         return render(name, 0.04f, [](float t) {
@@ -168,7 +226,7 @@ std::shared_ptr<AudioClip> AudioSynth::make(std::string_view name) {
             return 0.45f * buzz * std::min(t / 0.02f, 1.0f) * decay(t, 12.0f);
         });
     }
-    return nullptr;
+    return MusicSynth::make(name);
 }
 
 }  // namespace dw

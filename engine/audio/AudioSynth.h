@@ -1,7 +1,8 @@
 #pragma once
 // AudioSynth: the game's short sounds, made at start instead of shipped as files: "bite",
-// "splash", "hit", "cannon", "coin", "click", and the creatures' voices "growl", "yelp",
-// "chirp", "squeal", "hiss", "snap", "grunt". The same name always gives the same samples.
+// "splash", "hit", "cannon", "coin", "click", "swallow", "kill", "success", "fail", and the
+// creatures' voices "growl", "yelp", "chirp", "squeal", "hiss", "snap", "grunt"; and the scenes'
+// music loops (see MusicSynth). The same name always gives the same samples.
 
 #include <memory>
 #include <string_view>

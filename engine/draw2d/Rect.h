@@ -31,6 +31,16 @@ struct Rect {
     [[nodiscard]] constexpr bool contains(Vec2 p) const noexcept {
         return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
     }
+    /// Whether the two share any area (touching edges do not).
+    [[nodiscard]] constexpr bool overlaps(const Rect& o) const noexcept {
+        return x < o.xMax() && o.x < xMax() && y < o.yMax() && o.y < yMax();
+    }
+    /// The smallest rect holding both.
+    [[nodiscard]] Rect united(const Rect& o) const noexcept {
+        const float x0 = std::fmin(x, o.x), y0 = std::fmin(y, o.y);
+        return {x0, y0, std::fmax(xMax(), o.xMax()) - x0, std::fmax(yMax(), o.yMax()) - y0};
+    }
+    [[nodiscard]] constexpr float area() const noexcept { return width * height; }
     [[nodiscard]] bool isFinite() const noexcept {
         return std::isfinite(x) && std::isfinite(y) && std::isfinite(width) &&
                std::isfinite(height);

@@ -4,21 +4,34 @@ namespace dw {
 
 void Gui::beginFrame(int screenWidth, int screenHeight) {
     commands_.clear();
+    floatGroups_ = 0;
+    floating_ = 0;
     screenWidth_ = screenWidth;
     screenHeight_ = screenHeight;
 }
 
-void Gui::drawTexture(const Rect& rect, const std::shared_ptr<Texture2D>& texture) {
+GuiCommand& Gui::add(GuiCommandType type, const Rect& rect) {
     GuiCommand& c = commands_.emplace_back();
-    c.type = GuiCommandType::Texture;
+    c.type = type;
     c.rect = rect;
-    c.texture = texture;
+    c.floatGroup = floating_;
+    return c;
+}
+
+void Gui::beginFloating() {
+    floating_ = ++floatGroups_;
+}
+
+void Gui::endFloating() {
+    floating_ = 0;
+}
+
+void Gui::drawTexture(const Rect& rect, const std::shared_ptr<Texture2D>& texture) {
+    add(GuiCommandType::Texture, rect).texture = texture;
 }
 
 void Gui::label(const Rect& rect, std::string_view text, const GuiStyle& style) {
-    GuiCommand& c = commands_.emplace_back();
-    c.type = GuiCommandType::Label;
-    c.rect = rect;
+    GuiCommand& c = add(GuiCommandType::Label, rect);
     c.text = text;
     c.style = style;
 }
@@ -30,9 +43,7 @@ void Gui::box(const Rect& rect, std::string_view text) {
 }
 
 void Gui::box(const Rect& rect, std::string_view text, const GuiStyle& style) {
-    GuiCommand& c = commands_.emplace_back();
-    c.type = GuiCommandType::Box;
-    c.rect = rect;
+    GuiCommand& c = add(GuiCommandType::Box, rect);
     c.text = text;
     c.style = style;
 }

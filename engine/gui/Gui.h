@@ -38,11 +38,23 @@ public:
     void box(const Rect& rect, std::string_view text = {});
     void box(const Rect& rect, std::string_view text, const GuiStyle& style);
 
+    /// The commands made until endFloating float together: before drawing, the GUI pass moves
+    /// them up or down, as one, to the nearest place where they cover nothing else of the
+    /// frame's GUI and none of the retained UI's texts (a damage number over the HUD).
+    void beginFloating();
+    void endFloating();
+
     /// This frame's commands so far, in the order they were made.
     [[nodiscard]] const std::vector<GuiCommand>& commands() const noexcept { return commands_; }
+    /// The same, for the pass that places the floating ones.
+    [[nodiscard]] std::vector<GuiCommand>& mutableCommands() noexcept { return commands_; }
 
 private:
+    GuiCommand& add(GuiCommandType type, const Rect& rect);
+
     std::vector<GuiCommand> commands_;
+    int floatGroups_ = 0;
+    int floating_ = 0;  // the group being recorded, 0 outside one
     int screenWidth_ = 0;
     int screenHeight_ = 0;
 };

@@ -23,6 +23,9 @@ struct GuiCommand {
     /// Label and box commands.
     std::string text;
     GuiStyle style;
+    /// Above 0: the command floats with the others of its group (Gui::beginFloating), moved by
+    /// the GUI pass off what the frame's other commands and the retained UI's texts cover.
+    int floatGroup = 0;
 };
 
 }  // namespace dw

@@ -84,10 +84,13 @@ void GuiPainter::fan(const Texture2D* texture, const Vertex2D* vertices, std::si
     list_.PopTextureID();
 }
 
-void GuiPainter::text(const Rect& rect, std::string_view text, float pixelSize, Vec4 color,
-                      TextAlignment alignment, bool wrap) {
-    if (text.empty() || !rect.isFinite() || !(pixelSize > 0.0f) || color.w <= 0.0f) return;
-    ImFont& font = *fonts_.fontFor(pixelSize);
+namespace {
+
+// Places the lines of a text inside the rect as they are drawn: `line(x, y, width, begin, end)`
+// for each, from the top, whole pixels.
+template <class Fn>
+void layOut(const ImFont& font, const Rect& rect, std::string_view text, float pixelSize,
+            TextAlignment alignment, bool wrap, Fn&& line) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     float wrapWidth = wrap ? std::max(rect.width, 1.0f) : 0.0f;
@@ -101,18 +104,52 @@ void GuiPainter::text(const Rect& rect, std::string_view text, float pixelSize, 
     else if (verticalPart(alignment) == 2)
         y += rect.height - blockHeight;
 
-    ImU32 col = toImColor(color);
     int horizontal = horizontalPart(alignment);
     forEachLine(font, pixelSize, begin, end, wrapWidth, [&](const char* s, const char* e) {
+        float width = font.CalcTextSizeA(pixelSize, FLT_MAX, 0.0f, s, e).x;
         float x = rect.x;
-        if (horizontal != 0) {
-            float width = font.CalcTextSizeA(pixelSize, FLT_MAX, 0.0f, s, e).x;
+        if (horizontal != 0)
             x += horizontal == 1 ? (rect.width - width) * 0.5f : rect.width - width;
-        }
         // Whole pixels keep the glyphs sharp.
-        list_.AddText(&font, pixelSize, ImVec2(std::round(x), std::round(y)), col, s, e);
+        line(std::round(x), std::round(y), width, s, e);
         y += pixelSize;
     });
+}
+
+}  // namespace
+
+void GuiPainter::text(const Rect& rect, std::string_view text, float pixelSize, Vec4 color,
+                      TextAlignment alignment, bool wrap, Vec4 outline) {
+    if (text.empty() || !rect.isFinite() || !(pixelSize > 0.0f) || color.w <= 0.0f) return;
+    ImFont& font = *fonts_.fontFor(pixelSize);
+    const ImU32 col = toImColor(color);
+    const ImU32 rim = toImColor(outline);
+    // The rim is the text drawn round its place, a pixel and a half out for every 20 of size.
+    const float r = std::max(1.0f, std::round(pixelSize / 14.0f));
+    const ImVec2 around[] = {{-r, -r}, {0, -r}, {r, -r}, {-r, 0}, {r, 0}, {-r, r}, {0, r}, {r, r}};
+    layOut(font, rect, text, pixelSize, alignment, wrap,
+           [&](float x, float y, float, const char* s, const char* e) {
+               if (outline.w > 0.0f) {
+                   for (const ImVec2& d : around)
+                       list_.AddText(&font, pixelSize, ImVec2(x + d.x, y + d.y), rim, s, e);
+               }
+               list_.AddText(&font, pixelSize, ImVec2(x, y), col, s, e);
+           });
+}
+
+Rect GuiPainter::textBounds(const Rect& rect, std::string_view text, float pixelSize,
+                            TextAlignment alignment, bool wrap) const {
+    if (text.empty() || !rect.isFinite() || !(pixelSize > 0.0f)) return {rect.x, rect.y, 0, 0};
+    const ImFont& font = *fonts_.fontFor(pixelSize);
+    bool any = false;
+    Rect bounds;
+    layOut(font, rect, text, pixelSize, alignment, wrap,
+           [&](float x, float y, float width, const char*, const char*) {
+               const Rect line{x, y, width, pixelSize};
+               bounds = any ? bounds.united(line) : line;
+               any = true;
+           });
+    return bounds;
 }
 
 void GuiPainter::command(const GuiCommand& c) {
@@ -122,12 +159,12 @@ void GuiPainter::command(const GuiCommand& c) {
             break;
         case GuiCommandType::Label:
             text(c.rect, c.text, c.style.pixelSize(), c.style.color, c.style.alignment,
-                 c.style.wordWrap);
+                 c.style.wordWrap, c.style.outline);
             break;
         case GuiCommandType::Box:
             fill(c.rect, c.style.background);
             text(c.rect, c.text, c.style.pixelSize(), c.style.color, c.style.alignment,
-                 c.style.wordWrap);
+                 c.style.wordWrap, c.style.outline);
             break;
     }
 }

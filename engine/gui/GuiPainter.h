@@ -28,9 +28,13 @@ public:
     void image(const Rect& rect, const Texture2D* texture, Vec4 uv, Vec4 color);
     /// A triangle fan: the first vertex is the hub, each next pair a triangle with it.
     void fan(const Texture2D* texture, const Vertex2D* vertices, std::size_t count);
-    /// Lines aligned one by one inside the rect; with `wrap`, broken at the rect's width.
+    /// Lines aligned one by one inside the rect; with `wrap`, broken at the rect's width; with an
+    /// outline colour (alpha above 0), a rim round the glyphs.
     void text(const Rect& rect, std::string_view text, float pixelSize, Vec4 color,
-              TextAlignment alignment, bool wrap);
+              TextAlignment alignment, bool wrap, Vec4 outline = Vec4{0.0f});
+    /// The area the text's lines take inside the rect (the rect's corner and no size for none).
+    [[nodiscard]] Rect textBounds(const Rect& rect, std::string_view text, float pixelSize,
+                                  TextAlignment alignment, bool wrap) const;
     void command(const GuiCommand& command);
 
 private:

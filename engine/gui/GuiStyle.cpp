@@ -19,7 +19,8 @@ DW_RECORD(GuiStyle) {
         .field("color", &GuiStyle::color)
         .field("alignment", &GuiStyle::alignment)
         .field("wordWrap", &GuiStyle::wordWrap)
-        .field("background", &GuiStyle::background);
+        .field("background", &GuiStyle::background)
+        .field("outline", &GuiStyle::outline);
 }
 
 }  // namespace dw

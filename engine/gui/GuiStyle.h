@@ -18,6 +18,8 @@ struct GuiStyle {
     bool wordWrap = false;
     /// Fill behind a box (labels draw no background).
     Vec4 background{0.0f, 0.0f, 0.0f, 0.5f};
+    /// A rim round every glyph, so the text reads over anything (alpha 0: none).
+    Vec4 outline{0.0f, 0.0f, 0.0f, 0.0f};
 
     [[nodiscard]] float pixelSize() const noexcept {
         return static_cast<float>(fontSize > 0 ? fontSize : kDefaultFontSize);

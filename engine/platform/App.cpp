@@ -211,7 +211,11 @@ bool App::runFrame(Runtime& runtime) {
     runtime.step(dt);
     if (window_) SDL_GL_SwapWindow(window_->window);
     ++frames_;
-    if (frames_ == 1) firstFrameSeconds_ = static_cast<double>(nowNanoseconds() - openedAt_) * 1e-9;
+    const std::uint64_t done = nowNanoseconds();
+    if (frames_ == 1)
+        firstFrameSeconds_ = static_cast<double>(done - openedAt_) * 1e-9;
+    else
+        frameTimes_.add(static_cast<double>(done - now) * 1e-6);
     if (runtime.quitRequested()) return false;
     return config_.maxFrames <= 0 || frames_ < config_.maxFrames;
 }

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "engine/core/PhaseHandle.h"
+#include "engine/platform/FrameTimes.h"
 
 namespace dw {
 
@@ -76,6 +77,9 @@ public:
     [[nodiscard]] std::int64_t framesRun() const noexcept { return frames_; }
     /// Seconds from `open` to the end of the first frame (the first picture on screen).
     [[nodiscard]] double secondsToFirstFrame() const noexcept { return firstFrameSeconds_; }
+    /// The wall-clock time of every frame after the first (which also builds shaders and the
+    /// like): events, step and buffer swap.
+    [[nodiscard]] const FrameTimes& frameTimes() const noexcept { return frameTimes_; }
     /// Whether the screenshot asked for was written.
     [[nodiscard]] bool screenshotWritten() const noexcept { return screenshotWritten_; }
 
@@ -99,6 +103,7 @@ private:
     std::uint64_t openedAt_ = 0;
     std::uint64_t lastFrameAt_ = 0;
     double firstFrameSeconds_ = 0.0;
+    FrameTimes frameTimes_;
     bool paused_ = false;
     bool screenshotWritten_ = false;
     bool screenshotFailed_ = false;

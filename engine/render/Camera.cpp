@@ -18,6 +18,19 @@ Camera* Camera::main(Runtime& runtime) {
     return nullptr;
 }
 
+Camera* Camera::shown(Runtime& runtime) {
+    Camera* best = nullptr;
+    for (const auto& o : runtime.objects()) {
+        if (!o->activeInHierarchy() || o->isDestroying()) continue;
+        for (Camera* c : o->getComponents<Camera>()) {
+            const bool fills =
+                c->rect.x <= 0.0f && c->rect.y <= 0.0f && c->rect.z >= 1.0f && c->rect.w >= 1.0f;
+            if (c->enabled() && fills && (!best || c->depth >= best->depth)) best = c;
+        }
+    }
+    return best;
+}
+
 Vec2 Camera::screenSize() const {
     const Screen& s = runtime().service<Screen>();
     return {static_cast<float>(s.width()), static_cast<float>(s.height())};

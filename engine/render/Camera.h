@@ -36,9 +36,16 @@ public:
     Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
     /// Layers drawn, bit per layer.
     std::uint32_t cullingMask = 0xffffffffu;
+    /// The eye is under water: the camera draws with the under-water look of RenderSettings and
+    /// clears to its fog's colour. The game sets it as the camera dives and surfaces.
+    bool underwater = false;
 
     /// The first enabled camera on an active object tagged "MainCamera".
     static Camera* main(Runtime& runtime);
+    /// The camera whose picture the player sees: of the enabled cameras on active objects whose
+    /// rect fills the screen, the one drawn last (the highest depth; the later made of equals).
+    /// A finisher's camera over the main one, say. Null when none fills the screen.
+    static Camera* shown(Runtime& runtime);
 
     /// The rect in pixels of the screen: x, y (top-left), width, height.
     [[nodiscard]] Vec4 pixelRect() const;

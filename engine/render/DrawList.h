@@ -45,6 +45,11 @@ struct CameraPass {
     Vec4 ambient{0.0f};
     LightData light;
     FogSettings fog;
+    /// Drawn with the under-water look (RenderSettings), whose strength of caustics this is.
+    bool underwater = false;
+    float caustics = 0.0f;
+    /// Game seconds, for what moves by itself in the shaders (the play of light under water).
+    float time = 0.0f;
     std::vector<DrawBatch> opaque;
     std::vector<DrawBatch> transparent;
 };

@@ -1,6 +1,9 @@
 #pragma once
 // RenderSettings: the scene-wide look that the game may change at any time: ambient light and
-// distance fog, with a second fog for under the water in the sea's colour.
+// distance fog, with a second fog for under the water in the sea's colour. A camera whose eye is
+// under water (Camera::underwater, set by the game as it dives and surfaces) draws with the
+// second one: the sea's tint and fog over everything, the sky too, light dancing on what faces
+// up, and the surface lit from above as it is seen from below.
 
 #include "engine/core/Math.h"
 #include "engine/core/Service.h"
@@ -18,6 +21,8 @@ struct FogSettings {
     float density = 0.01f;  // exponential modes
     float start = 60.0f;    // linear mode, metres from the camera
     float end = 400.0f;
+    /// Every colour is multiplied by it before the fog (the water takes the red out first).
+    Vec4 tint{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 class RenderSettings final : public Service {
@@ -28,12 +33,13 @@ public:
     /// Above the water.
     FogSettings fog;
     /// Under the water: short, dense and sea-coloured.
-    FogSettings underwaterFog{true, FogMode::Exponential, {0.09f, 0.33f, 0.42f, 1.0f}, 0.045f, 0.0f,
-                              60.0f};
-    /// Which fog is in force; the game flips it as the camera dives and surfaces.
-    bool underwater = false;
+    FogSettings underwaterFog{
+        true,  FogMode::Exponential,       {0.09f, 0.33f, 0.42f, 1.0f}, 0.045f, 0.0f,
+        60.0f, {0.62f, 0.86f, 0.92f, 1.0f}};
+    /// How strongly light plays on what faces up under the water (0: not at all).
+    float caustics = 0.35f;
 
-    [[nodiscard]] const FogSettings& activeFog() const noexcept {
+    [[nodiscard]] const FogSettings& fogFor(bool underwater) const noexcept {
         return underwater ? underwaterFog : fog;
     }
 };

@@ -124,12 +124,17 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
     const RenderSettings& settings = runtime_.service<RenderSettings>();
     pass.viewport = camera.pixelRect();
     pass.clearFlags = camera.clearFlags;
-    pass.clearColor = camera.backgroundColor;
+    pass.underwater = camera.underwater;
+    pass.fog = settings.fogFor(camera.underwater);
+    pass.caustics = camera.underwater ? settings.caustics : 0.0f;
+    pass.time = runtime_.time().time();
+    // Under water the distance is the sea, whatever the sky would have been.
+    pass.clearColor =
+        camera.underwater && pass.fog.enabled ? pass.fog.color : camera.backgroundColor;
     pass.view = camera.viewMatrix();
     pass.projection = camera.projectionMatrix();
     pass.cameraPosition = camera.transform().position();
     pass.ambient = settings.ambientLight;
-    pass.fog = settings.activeFog();
     pass.light = light;
     for (DrawBatch& b : pass.opaque) b.instances.clear();
     for (DrawBatch& b : pass.transparent) b.instances.clear();
@@ -217,6 +222,27 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
                   if (a.distance != b.distance) return a.distance > b.distance;
                   return a.order < b.order;
               });
+    mergeNeighbours(pass.transparent);
+}
+
+void Renderer::mergeNeighbours(std::vector<DrawBatch>& sorted) {
+    // Instances of one draw are blended in their order, so neighbours in the far-to-near order
+    // that share mesh and material (a stream of bubbles, a cloud of sparks) become one draw. The
+    // batches merged away go back to the spares with their lists.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (kept > 0 && sorted[kept - 1].mesh == sorted[i].mesh &&
+            sorted[kept - 1].material == sorted[i].material) {
+            auto& into = sorted[kept - 1].instances;
+            into.insert(into.end(), sorted[i].instances.begin(), sorted[i].instances.end());
+            continue;
+        }
+        if (kept != i) std::swap(sorted[kept], sorted[i]);
+        ++kept;
+    }
+    for (std::size_t i = kept; i < sorted.size(); ++i)
+        spareBatches_.push_back(std::move(sorted[i]));
+    sorted.resize(kept);
 }
 
 }  // namespace dw

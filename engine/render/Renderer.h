@@ -1,8 +1,9 @@
 #pragma once
 // Renderer: the scene render of the frame's Render phase. It collects, for every enabled camera
 // in order of depth, the visible mesh renderers into batches (same mesh and material: one
-// instanced draw), hands them to the back end, then runs the overlays (retained UI, GUI pass)
-// in order within the same frame.
+// instanced draw; see-through ones far to near, one draw for each run of the same mesh and
+// material in that order), hands them to the back end, then runs the overlays (retained UI, GUI
+// pass) in order within the same frame.
 //
 // Made on first use as a service with the null back end; the platform's App installs the GL
 // back end once it has a GL context.
@@ -78,6 +79,8 @@ private:
     static constexpr std::size_t kMaxBatchKeys = 8192;
 
     void collectPass(const Camera& camera, CameraPass& pass, const LightData& light);
+    /// Joins the neighbours of a sorted transparent list that share mesh and material.
+    void mergeNeighbours(std::vector<DrawBatch>& sorted);
     bool drawable(const class Mesh& mesh);
 
     Runtime& runtime_;

@@ -19,7 +19,9 @@ DW_COMPONENT(Canvas) {
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("scaleMode", &Canvas::scaleMode)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .field("overGuiPass", &Canvas::overGuiPass);
+        .field("overGuiPass", &Canvas::overGuiPass)
+        .field("buttonSound", &Canvas::buttonSound)
+        .field("buttonSoundVolume", &Canvas::buttonSoundVolume);
 }
 
 float Canvas::scaleFactor(Vec2 screen) const noexcept {

@@ -7,9 +7,13 @@
 //   ConstantPixelSize: one canvas unit is one pixel.
 // Canvases draw in order of sortOrder (ties in the order they were made); a higher one draws
 // over a lower one and is hit first by fingers. A canvas inside another counts as part of it.
+// A click on any of its buttons plays the canvas's `buttonSound` (the nearest canvas above the
+// button that has one), so a whole screen of buttons taps alike.
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -27,6 +31,9 @@ public:
     /// Drawn after the GUI pass as well as over the other canvases: for what must cover the
     /// whole game (a full-screen ad). Give it the highest sortOrder, so fingers find it first.
     bool overGuiPass = false;
+    /// Played when a button on the canvas is clicked; none: silent.
+    std::shared_ptr<AudioClip> buttonSound;
+    float buttonSoundVolume = 0.6f;
 
     /// Screen pixels per canvas unit on a screen of this size (1 for a broken reference).
     [[nodiscard]] float scaleFactor(Vec2 screenSize) const noexcept;

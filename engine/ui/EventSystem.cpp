@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +11,18 @@
 
 namespace dw {
 namespace {
+
+// The tap of the nearest canvas above the button that has one; the voice is the audio system's,
+// so it plays on when the click loads another scene.
+void playButtonSound(Runtime& runtime, const SceneObject& button) {
+    for (const Transform* t = &button.transform(); t; t = t->parent()) {
+        const Canvas* canvas = t->object().getComponent<Canvas>();
+        if (canvas && canvas->buttonSound) {
+            runtime.service<AudioSystem>().play(canvas->buttonSound, canvas->buttonSoundVolume);
+            return;
+        }
+    }
+}
 
 bool hasHookComponent(const SceneObject& o) {
     for (const auto& c : o.components()) {
@@ -194,7 +207,10 @@ void EventSystem::deliver() {
         if (buttonOn && !button->interactable) continue;
         d.event.pressedObject = target;
         if (d.kind == DeliveryKind::Click) {
-            if (buttonOn) button->onClick.invoke(&button->runtime());
+            if (buttonOn) {
+                playButtonSound(runtime_, *target);
+                button->onClick.invoke(&button->runtime());
+            }
             continue;
         }
         // Index loop: a hook may add components to its object.

@@ -13,6 +13,12 @@ class SceneObject;
 /// The pointer id the mouse uses when it acts as a finger.
 inline constexpr std::int64_t kMousePointerId = -1;
 
+/// The pointer id of finger `n` of an input script: apart from the platform's fingers (0 and
+/// up), the mouse, and the fingers the automation puts on objects (-1000 and down).
+[[nodiscard]] constexpr std::int64_t scriptFingerId(int n) noexcept {
+    return -100 - n;
+}
+
 struct PointerEvent {
     /// The finger's id as the platform numbers it (kMousePointerId for the mouse).
     std::int64_t pointerId = 0;

@@ -6,6 +6,7 @@
 #include "engine/gui/GuiContext.h"
 #include "engine/gui/GuiFonts.h"
 #include "engine/gui/GuiPainter.h"
+#include "engine/gui/GuiPass.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -97,6 +98,7 @@ void UiSystem::renderOverGui() {
 
 void UiSystem::paint(std::size_t first, std::size_t end) {
     GuiPainter painter(runtime_.service<GuiContext>().overlay(), GuiFonts::shared());
+    GuiPass* pass = runtime_.findService<GuiPass>();
     for (std::size_t i = first; i < end && i < drawList_.commands.size(); ++i) {
         const UiDrawCommand& c = drawList_.commands[i];
         switch (c.type) {
@@ -110,6 +112,10 @@ void UiSystem::paint(std::size_t first, std::size_t end) {
             }
             case UiDrawType::Text:
                 painter.text(c.rect, c.text, c.fontSize, c.color, c.alignment, c.wrap);
+                // What floats in the GUI pass (damage numbers) keeps off the UI's texts.
+                if (pass && c.color.w > 0.0f)
+                    pass->keepClear(
+                        painter.textBounds(c.rect, c.text, c.fontSize, c.alignment, c.wrap));
                 break;
         }
     }

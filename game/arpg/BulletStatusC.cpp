@@ -9,6 +9,7 @@
 #include "game/arpg/DamagePopupC.h"
 #include "game/arpg/DamageReceiver.h"
 #include "game/arpg/EnemyHealthDisplayC.h"
+#include "game/arpg/HitFeedbackC.h"
 #include "game/common/Tags.h"
 
 namespace {
@@ -58,6 +59,7 @@ bool BulletStatusC::hit(dw::SceneObject& target) {
 
     dw::Runtime& rt = runtime();
     const dw::Vec3 targetPosition = target.transform().position();
+    const bool wasAlive = receiver->currentHealth() > 0;
     const std::string dealt = AttackType == AtkType::Magic
                                   ? receiver->OnMagicDamage(totalDamage, static_cast<int>(element))
                                   : receiver->OnDamage(totalDamage, static_cast<int>(element));
@@ -76,6 +78,8 @@ bool BulletStatusC::hit(dw::SceneObject& target) {
         }
     }
     if (hitEffect) rt.instantiate(hitEffect, transform().position(), transform().rotation());
+    if (auto* feedback = getComponent<HitFeedbackC>())
+        feedback->onHit(target, shooter.get(), wasAlive && receiver->currentHealth() <= 0);
     // A target that died of this hit and left the scene is not pushed.
     if (flinch && target.activeInHierarchy()) {
         dw::Vec3 dir = targetPosition - transform().position();

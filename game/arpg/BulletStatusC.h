@@ -1,8 +1,9 @@
 #pragma once
 // BulletStatusC: the damage a blow carries. Whoever launches the blow hands it the shooter's
 // attack values and side through Setting; on contact the blow hits the characters its side may
-// hit, through their status's damage operations, shows the damage dealt as a pop-up, and is
-// removed unless it penetrates.
+// hit, through their status's damage operations, shows the damage dealt as a pop-up, hands the
+// hit to the blow's HitFeedbackC if it has one (flash, stop, shake), and is removed unless it
+// penetrates.
 
 #include <string>
 #include <string_view>

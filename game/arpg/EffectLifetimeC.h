@@ -1,6 +1,6 @@
 #pragma once
-// EffectLifetimeC: a short-lived visual effect (a hit spark, a splash) that swells for its
-// lifetime and then removes itself.
+// EffectLifetimeC: a short-lived visual effect (a hit spark, a splash, a bubble) that swells
+// (and rises, if asked) for its lifetime and then removes itself.
 
 #include "engine/core/Component.h"
 
@@ -10,6 +10,8 @@ public:
     float lifetime = 0.3f;
     /// Scale reached at the end, as a multiple of the starting scale.
     float endScale = 2.0f;
+    /// Metres per second it rises (a bubble); 0 stays.
+    float riseSpeed = 0.0f;
 
     void start() override;
     void update() override;

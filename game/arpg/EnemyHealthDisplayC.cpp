@@ -6,6 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/gui/Gui.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
 #include "game/arpg/DamageReceiver.h"
 
@@ -23,6 +24,7 @@ void EnemyHealthDisplayC::ShowTarget(int maxHealth, dw::SceneObject& target,
     maxHealth_ = maxHealth;
     if (const auto* receiver = target.getComponent<DamageReceiver>())
         lastHealth_ = receiver->currentHealth();
+    lastPosition_ = target.transform().position();
     showUntil_ = time().time() + showDuration;
 }
 
@@ -35,18 +37,34 @@ void EnemyHealthDisplayC::onGui(dw::Gui& gui) {
     if (dw::SceneObject* t = target_.get()) {
         if (const auto* receiver = t->getComponent<DamageReceiver>())
             lastHealth_ = receiver->currentHealth();
+        lastPosition_ = t->transform().position();
     }
     const float fraction =
         maxHealth_ > 0
             ? std::clamp(static_cast<float>(lastHealth_) / static_cast<float>(maxHealth_), 0.0f,
                          1.0f)
             : 0.0f;
-    const float x = (static_cast<float>(gui.screenWidth()) - barWidth) * 0.5f;
-    gui.drawTexture({x, top, barWidth, barHeight}, border);
-    gui.drawTexture({x, top, barWidth * fraction, barHeight}, hpBar);
-    gui.label({x, top, barWidth, barHeight},
-              targetName_ + "  " + std::to_string(lastHealth_) + "/" + std::to_string(maxHealth_),
-              textStyle);
+    const std::string text =
+        targetName_ + "  " + std::to_string(lastHealth_) + "/" + std::to_string(maxHealth_);
+    if (!overTarget) {
+        const float x = (static_cast<float>(gui.screenWidth()) - barWidth) * 0.5f;
+        gui.drawTexture({x, top, barWidth, barHeight}, border);
+        gui.drawTexture({x, top, barWidth * fraction, barHeight}, hpBar);
+        gui.label({x, top, barWidth, barHeight}, text, textStyle);
+        return;
+    }
+    dw::Camera* cam = dw::Camera::shown(runtime());
+    if (!cam) return;
+    const dw::Vec3 p = cam->worldToScreenPoint(lastPosition_ + dw::Vec3(0.0f, headHeight, 0.0f));
+    if (!(p.z > 0.0f)) return;  // behind the camera
+    // The name over the bar, both floated off the HUD as one.
+    const float x = p.x - barWidth * 0.5f;
+    const float labelHeight = textStyle.pixelSize() + 4.0f;
+    gui.beginFloating();
+    gui.label({x - 40.0f, p.y - labelHeight, barWidth + 80.0f, labelHeight}, text, textStyle);
+    gui.drawTexture({x, p.y, barWidth, barHeight}, border);
+    gui.drawTexture({x, p.y, barWidth * fraction, barHeight}, hpBar);
+    gui.endFloating();
 }
 
 DW_COMPONENT(EnemyHealthDisplayC) {
@@ -56,5 +74,7 @@ DW_COMPONENT(EnemyHealthDisplayC) {
         .field("barWidth", &EnemyHealthDisplayC::barWidth)
         .field("barHeight", &EnemyHealthDisplayC::barHeight)
         .field("showDuration", &EnemyHealthDisplayC::showDuration)
+        .field("overTarget", &EnemyHealthDisplayC::overTarget)
+        .field("headHeight", &EnemyHealthDisplayC::headHeight)
         .field("textStyle", &EnemyHealthDisplayC::textStyle);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // EnemyHealthDisplayC: the health bar of the last character that the carrier's blows hit, drawn
-// at the top centre of the screen in the GUI pass for a few seconds after each hit. A player's or
-// an ally's blow hands it the target (BulletStatusC); the bar reads the target's health live.
+// in the GUI pass for a few seconds after each hit: at the top centre of the screen, or, with
+// `overTarget`, over the hurt character's head in the picture the player sees, floated off the
+// HUD. A player's or an ally's blow hands it the target (BulletStatusC); the bar reads the
+// target's health live.
 
 #include <memory>
 #include <string>
@@ -26,6 +28,10 @@ public:
     float barHeight = 18.0f;
     /// Seconds of game time the bar stays after the last hit.
     float showDuration = 5.0f;
+    /// Drawn over the target's head instead of at the top of the screen.
+    bool overTarget = false;
+    /// Metres above the target's position where the bar sits in that mode.
+    float headHeight = 2.2f;
     dw::GuiStyle textStyle = defaultStyle();
 
     /// A blow of the carrier hit `target`: show its health (out of `maxHealth`) under `targetName`.
@@ -47,5 +53,7 @@ private:
     int maxHealth_ = 0;
     /// Kept so a target that died and was removed still shows its empty bar until the time is up.
     int lastHealth_ = 0;
+    /// Where the target was last seen, for its bar after it left the scene.
+    dw::Vec3 lastPosition_{0.0f};
     float showUntil_ = -1.0f;
 };

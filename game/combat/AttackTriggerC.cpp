@@ -152,10 +152,43 @@ void AttackTriggerC::update() {
 void AttackTriggerC::searchEnemy() {
     auto& physics = runtime().service<dw::PhysicsWorld>();
     physics.overlapSphere(transform().position(), detectRange, nearby_);
-    // The last enemy in the query's order wins; the remembered one stays when none is near.
+    // The enemies in reach are taken in the order of the player's choice, the best last, and the
+    // last wins: first those behind the player's view, then those in front of it, each from the
+    // farthest to the nearest. So the finisher turns to the nearest enemy the player can see,
+    // and to one behind only when none is in front. The dead are passed over; the remembered
+    // one stays when none is near.
+    const Vec3 here = transform().position();
+    const Vec3 view = viewDirection();
+    dw::Transform* best = nullptr;
+    bool bestInFront = false;
+    float bestDistance = 0.0f;
     for (dw::Collider* collider : nearby_) {
-        if (collider->object().compareTag(tags::kEnemy)) Object = &collider->transform();
+        dw::SceneObject& o = collider->object();
+        if (!o.compareTag(tags::kEnemy) || o.isDestroying()) continue;
+        if (const StatusC* status = o.getComponentInParent<StatusC>(); status && status->dead)
+            continue;
+        Vec3 to = collider->transform().position() - here;
+        to.y = 0.0f;
+        const float distance = glm::length(to);
+        const bool inFront = distance < 1e-4f || glm::dot(to / distance, view) >= kInFrontCosine;
+        const bool better = !best || (inFront && !bestInFront) ||
+                            (inFront == bestInFront && distance < bestDistance);
+        if (!better) continue;
+        best = &collider->transform();
+        bestInFront = inFront;
+        bestDistance = distance;
     }
+    if (best) Object = best;
+}
+
+Vec3 AttackTriggerC::viewDirection() const {
+    // Where the player looks: the main camera's heading, else the creature's own.
+    Vec3 view = Maincam ? Maincam->forward() : transform().forward();
+    view.y = 0.0f;
+    if (glm::length(view) < 1e-4f) view = transform().forward();
+    view.y = 0.0f;
+    const float length = glm::length(view);
+    return length > 1e-4f ? view / length : Vec3(0.0f, 0.0f, 1.0f);
 }
 
 void AttackTriggerC::aimAttackPoint() {

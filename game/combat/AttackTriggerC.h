@@ -69,6 +69,8 @@ public:
     static constexpr float kFinisherSeconds = 1.5f;
     /// A diamond stays this long after it is taken (its sound plays out).
     static constexpr float kDiamondDelay = 0.5f;
+    /// An enemy counts as in front of the player's view within 60 degrees of it.
+    static constexpr float kInFrontCosine = 0.5f;
     /// Layer of the first combo's clips on the clip animation player.
     static constexpr int kComboLayer = 15;
     /// The state-machine animator's closing pause is the state's length less this.
@@ -184,6 +186,8 @@ private:
     void aimAttackPoint();
     void aimByRaycast();
     void searchEnemy();
+    /// The player's view across the ground (unit length).
+    [[nodiscard]] dw::Vec3 viewDirection() const;
     void setMotorControl(bool on);
     void playVoice(const std::shared_ptr<dw::AudioClip>& clip);
     void swallow(dw::SceneObject& prey, const dw::TemplateRef& effect, int& tally);

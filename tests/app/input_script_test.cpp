@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/automation/InputScript.h"
@@ -59,6 +60,30 @@ TEST(InputScript, MalformedScriptsNameTheEvent) {
          "event 0: unknown button \"Fire4\" (did you mean"},
         {"{\"events\": [{\"frame\": 1, \"axis\": {\"name\": \"Up\\u001b[2J\", \"value\": 1}}]}",
          "event 0: unknown axis \"Up\\x1b[2J\""},
+        {R"({"events": [{"frame": 1, "finger_down": {"id": 0, "x": 10}}]})",
+         "event 0: \"finger_down\" needs {\"id\": 0 to 9, \"x\": 0 to 1279, \"y\": 0 to 719} in "
+         "pixels of the 1280 x 720 screen: \"y\" is missing"},
+        {R"({"events": [{"frame": 1, "finger_down": {"id": 10, "x": 1, "y": 1}}]})",
+         "\"id\" is missing or not 0 to 9"},
+        {R"({"events": [{"frame": 1, "finger_down": {"id": 4294967296, "x": 1, "y": 1}}]})",
+         "\"id\" is missing or not 0 to 9"},
+        {R"({"events": [{"frame": 1, "finger_down": {"id": -1, "x": 1, "y": 1}}]})",
+         "\"id\" is missing or not 0 to 9"},
+        {R"({"events": [{"frame": 1, "finger_down": {"id": 1.5, "x": 1, "y": 1}}]})",
+         "\"id\" is missing or not 0 to 9"},
+        {R"({"events": [{"frame": 1, "finger_down": {"id": 0, "x": 1280, "y": 1}}]})",
+         "\"x\" is off the screen"},
+        {R"({"events": [{"frame": 1, "finger_down": {"id": 0, "x": 5, "y": -0.5}}]})",
+         "\"y\" is off the screen"},
+        {R"({"events": [{"frame": 1, "finger_down": {"id": 0, "x": "5", "y": 1}}]})",
+         "\"x\" is missing or not a number"},
+        {R"({"events": [{"frame": 1, "finger_move": {"id": 0, "x": 5, "y": 1, "z": 0}}]})",
+         "event 0: unknown key \"z\" in \"finger_move\""},
+        {R"({"events": [{"frame": 1, "finger_up": {"id": 0, "x": 5}}]})",
+         "event 0: unknown key \"x\" in \"finger_up\""},
+        {R"({"events": [{"frame": 1, "finger_dwon": {"id": 0, "x": 5, "y": 5}}]})",
+         "event 0: unknown action \"finger_dwon\" (did you mean \"finger_down\"?)"},
+        {R"({"events": [{"frame": 1, "finger_up": 0}]})", "\"finger_up\" needs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -136,12 +161,71 @@ TEST(InputScript, PointerActionsGoToTheUi) {
     ASSERT_TRUE(script);
     Runtime rt;
     std::string clicked;
-    PhaseHandle playback =
-        script->install(rt, [&](Runtime&, ScriptEvent::Kind k, const std::string& o) {
-            if (k == ScriptEvent::Kind::Click) clicked = o;
-        });
+    PhaseHandle playback = script->install(rt, [&](Runtime&, const ScriptEvent& e) {
+        if (e.kind == ScriptEvent::Kind::Click) clicked = e.name;
+    });
     rt.step(0.016f);
     EXPECT_EQ(clicked, "PlayButton");
+}
+
+TEST(InputScript, FingersThatDoNotTakeTurnsAreRefusedNamingTheEvent) {
+    struct Case {
+        const char* events;
+        const char* error;
+    } cases[] = {
+        {R"({"frame": 1, "finger_move": {"id": 2, "x": 5, "y": 5}})",
+         "input script event 0: finger 2 is not down"},
+        {R"({"frame": 1, "finger_down": {"id": 0, "x": 5, "y": 5}},
+            {"frame": 2, "finger_up": {"id": 0}},
+            {"frame": 3, "finger_up": {"id": 0}})",
+         "input script event 2: finger 0 is not down"},
+        // Played by frame, so the later event in the file goes down first.
+        {R"({"frame": 5, "finger_down": {"id": 1, "x": 5, "y": 5}},
+            {"frame": 2, "finger_down": {"id": 1, "x": 9, "y": 9}})",
+         "input script event 0: finger 1 is already down (since event 1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events);
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(std::string(R"({"events": [)") + c.events + "]}", error));
+        EXPECT_EQ(error, c.error);
+    }
+    std::string error;
+    EXPECT_TRUE(InputScript::parse(R"({"events": [
+        {"frame": 1, "finger_down": {"id": 0, "x": 5, "y": 5}},
+        {"frame": 1, "finger_up": {"id": 0}},
+        {"frame": 1, "finger_down": {"id": 0, "x": 6, "y": 6}},
+        {"frame": 2, "finger_down": {"id": 9, "x": 1279.5, "y": 719.5}}
+    ]})",
+                                   error))
+        << error;
+}
+
+TEST(InputScript, SeveralFingersPlayInOrderAndComeUpWhereTheyLastWere) {
+    std::string error;
+    auto script = InputScript::parse(R"({"events": [
+        {"frame": 1, "finger_down": {"id": 0, "x": 160, "y": 560}},
+        {"frame": 1, "finger_down": {"id": 3, "x": 900, "y": 300}},
+        {"frame": 2, "finger_move": {"id": 3, "x": 950.5, "y": 310}},
+        {"frame": 2, "finger_move": {"id": 0, "x": 160, "y": 470}},
+        {"frame": 3, "finger_up": {"id": 3}},
+        {"frame": 4, "finger_up": {"id": 0}}
+    ]})",
+                                     error);
+    ASSERT_TRUE(script) << error;
+    Runtime rt;
+    std::vector<std::string> seen;
+    PhaseHandle playback = script->install(rt, [&](Runtime& r, const ScriptEvent& e) {
+        const char* what = e.kind == ScriptEvent::Kind::FingerDown   ? "down"
+                           : e.kind == ScriptEvent::Kind::FingerMove ? "move"
+                                                                     : "up";
+        seen.push_back(fmt::format("{}@{} {} {},{}", what, r.time().frameCount(), e.finger,
+                                   e.position.x, e.position.y));
+    });
+    for (int i = 0; i < 4; ++i) rt.step(0.016f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down@1 0 160,560", "down@1 3 900,300",
+                                              "move@2 3 950.5,310", "move@2 0 160,470",
+                                              "up@3 3 950.5,310", "up@4 0 160,470"}));
 }
 
 TEST(InputScript, PlaysOnAfterTheScriptIsGoneAndStopsWithItsHandle) {

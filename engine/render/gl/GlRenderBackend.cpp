@@ -59,6 +59,8 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec4 uFogColor;
 uniform vec3 uFogParams;   // density, start, end
+uniform vec3 uFogTint;
+uniform vec2 uWater;       // strength of the caustics, game seconds
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 albedo = texture(uTexture, vUv) * uColor;
@@ -74,7 +76,20 @@ void main() {
 #endif
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
+#ifdef UNDERWATER
+    // A thin surface seen from below (the sea's) glows with the light coming through it.
+    if (!gl_FrontFacing) diffuse = abs(dot(n, uLightDir));
+#endif
     colour = albedo.rgb * (uAmbient + uLightColor * diffuse);
+#ifdef UNDERWATER
+    // Light playing on what faces up: two warped waves whose meeting lines shine and drift.
+    vec2 p = vWorld.xz * 0.45;
+    float t = uWater.y;
+    float w1 = sin(p.x * 2.3 + sin(p.y * 1.9 + t) * 1.2 + t * 0.8);
+    float w2 = sin(p.y * 2.1 + sin(p.x * 1.7 - t * 0.9) * 1.3 - t * 0.6);
+    float caustic = pow(1.0 - abs(w1 + w2) * 0.5, 4.0);
+    colour += albedo.rgb * uLightColor * (caustic * uWater.x * max(n.y, 0.0));
+#endif
 #endif
 #if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
     float d = distance(vWorld, uCameraPos);
@@ -85,7 +100,7 @@ void main() {
 #else
     float keep = exp(-(uFogParams.x * d) * (uFogParams.x * d));
 #endif
-    colour = mix(uFogColor.rgb, colour, keep);
+    colour = mix(uFogColor.rgb, colour * uFogTint, keep);
 #endif
     fragColor = vec4(colour, albedo.a);
 }
@@ -108,6 +123,7 @@ GlRenderBackend::Program* GlRenderBackend::program(unsigned variant) {
     static const char* const kFogDefines[] = {"", "#define FOG_LINEAR\n", "#define FOG_EXP\n",
                                               "#define FOG_EXP2\n"};
     defines += kFogDefines[(variant >> kFogShift) & 3u];
+    if (variant & kUnderwater) defines += "#define UNDERWATER\n";
     auto p = std::make_unique<Program>();
     std::string fragment = defines + kFragmentShader;
     if (!p->shader.build(kVertexShader, fragment, error_)) {
@@ -126,6 +142,8 @@ GlRenderBackend::Program* GlRenderBackend::program(unsigned variant) {
     p->cameraPos = glGetUniformLocation(id, "uCameraPos");
     p->fogColor = glGetUniformLocation(id, "uFogColor");
     p->fogParams = glGetUniformLocation(id, "uFogParams");
+    p->fogTint = glGetUniformLocation(id, "uFogTint");
+    p->water = glGetUniformLocation(id, "uWater");
     Program* raw = p.get();
     programs_[variant] = std::move(p);
     return raw;
@@ -186,8 +204,10 @@ bool GlRenderBackend::useMaterial(const CameraPass& pass, const Material& m) {
     unsigned variant = 0;
     if (m.shading == Shading::Lit) variant |= kLit;
     if (m.shading == Shading::Lit && m.flatShading) variant |= kFlat;
-    if (pass.fog.enabled && !m.ignoreFog)
+    // Under water everything is in the sea's fog, the sky and far effects too.
+    if (pass.fog.enabled && (!m.ignoreFog || pass.underwater))
         variant |= (static_cast<unsigned>(pass.fog.mode) + 1u) << kFogShift;
+    if (pass.underwater) variant |= kUnderwater;
     Program* p = program(variant);
     if (!p) return false;
     if (p != currentProgram_) {
@@ -203,6 +223,8 @@ bool GlRenderBackend::useMaterial(const CameraPass& pass, const Material& m) {
         glUniform3fv(p->cameraPos, 1, glm::value_ptr(pass.cameraPosition));
         glUniform4fv(p->fogColor, 1, glm::value_ptr(pass.fog.color));
         glUniform3f(p->fogParams, pass.fog.density, pass.fog.start, pass.fog.end);
+        glUniform3f(p->fogTint, pass.fog.tint.x, pass.fog.tint.y, pass.fog.tint.z);
+        glUniform2f(p->water, pass.caustics, pass.time);
         glUniform1i(p->texture, 0);
     }
     glUniform4fv(p->color, 1, glm::value_ptr(m.color));

@@ -152,8 +152,9 @@ TEST(AudioListener, MasterVolumeIsClampedAndProcessWide) {
 }
 
 TEST(AudioSynth, TheGamesSoundsAreShortAndAudible) {
-    for (const char* name : {"bite", "splash", "hit", "cannon", "coin", "click", "growl", "yelp",
-                             "chirp", "squeal", "hiss", "snap", "grunt"}) {
+    for (const char* name :
+         {"bite", "splash", "hit", "cannon", "coin", "click", "swallow", "kill", "success", "fail",
+          "growl", "yelp", "chirp", "squeal", "hiss", "snap", "grunt"}) {
         auto clip = AudioSynth::make(name);
         ASSERT_TRUE(clip) << name;
         EXPECT_GT(clip->length(), 0.02f) << name;
@@ -168,6 +169,26 @@ TEST(AudioSynth, TheGamesSoundsAreShortAndAudible) {
     }
     EXPECT_FALSE(AudioSynth::make("kazoo"));
     EXPECT_TRUE(Resources::get<AudioClip>("coin"));
+}
+
+TEST(AudioSynth, TheScenesMusicLoopsQuietlyWithoutASeam) {
+    for (const char* name : {"music_menu", "music_mission", "music_sandbox", "music_harbour"}) {
+        auto clip = AudioSynth::make(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_TRUE(Resources::get<AudioClip>(name)) << name;
+        EXPECT_GT(clip->length(), 6.0f) << name << " repeats too soon";
+        EXPECT_LT(clip->length(), 20.0f) << name;
+        EXPECT_NEAR(clip->peak(), 0.5f, 1e-3f) << name << ": music stays under the sounds";
+        // At the seam the wave moves on as it does between any two samples: no click.
+        const std::vector<float>& s = clip->samples();
+        float largestStep = 0.0f;
+        for (std::size_t i = 1; i < s.size(); ++i)
+            largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+        EXPECT_LE(std::abs(s.front() - s.back()), largestStep) << name;
+        EXPECT_GT(std::abs(s.front()), 0.0f) << name << ": the last bar rings on into the first";
+    }
+    EXPECT_NE(AudioSynth::make("music_menu")->samples(),
+              AudioSynth::make("music_mission")->samples());
 }
 
 // A minimal 16-bit PCM WAV file in memory.

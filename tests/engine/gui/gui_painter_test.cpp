@@ -84,6 +84,28 @@ TEST_F(Painting, WrappedTextsBreakAtTheRectsWidth) {
     EXPECT_GT(painted().max.x, 200.0f);  // one line, running past the rect
 }
 
+TEST_F(Painting, TextBoundsAreWhereTheGlyphsArePaintedAndAnOutlineRimsThem) {
+    const Rect rect{100, 100, 400, 80};
+    GuiPainter p = painter();
+    const Rect bounds = p.textBounds(rect, "1234", 28.0f, TextAlignment::MiddleCenter, false);
+    p.text(rect, "1234", 28.0f, Vec4{1.0f}, TextAlignment::MiddleCenter, false);
+    const Bounds ink = painted();
+    const int plain = vertices();
+    // The glyphs' boxes sit inside the line's box.
+    EXPECT_GE(ink.min.x, bounds.x - 1.0f);
+    EXPECT_LE(ink.max.x, bounds.xMax() + 1.0f);
+    EXPECT_GE(ink.min.y, bounds.y - 1.0f);
+    EXPECT_LE(ink.max.y, bounds.yMax() + 1.0f);
+    EXPECT_NEAR(bounds.center().x, 300.0f, 1.0f);
+    EXPECT_NEAR(bounds.height, 28.0f, 0.01f);
+    EXPECT_LT(bounds.width, 100.0f) << "the text's width, not the rect's";
+
+    const int before = vertices();
+    p.text(rect, "1234", 28.0f, Vec4{1.0f}, TextAlignment::MiddleCenter, false, {0, 0, 0, 1});
+    EXPECT_EQ(vertices() - before, 9 * plain) << "eight copies round the text, then the text";
+    EXPECT_EQ(p.textBounds(rect, "", 28.0f, TextAlignment::MiddleCenter, false).width, 0.0f);
+}
+
 TEST_F(Painting, CommandsDrawWhatTheyHold) {
     GuiCommand box;
     box.type = GuiCommandType::Box;

@@ -97,5 +97,67 @@ TEST_F(GuiPassTest, TexturesLeftUnsetAreRecordedButDrawNothing) {
     EXPECT_EQ(pass->lastFrame()[0].rect, (Rect{20, 20, 310, 115}));
 }
 
+// A damage number in the manner of the game's pop-ups: a label floated over a point.
+struct Number : Component {
+    Rect at;
+    void onGui(Gui& gui) override {
+        GuiStyle style;
+        style.fontSize = 24;
+        style.alignment = TextAlignment::MiddleCenter;
+        gui.beginFloating();
+        gui.label(at, "42", style);
+        gui.endFloating();
+    }
+};
+
+TEST_F(GuiPassTest, FloatingNumbersKeepOffTheHudAndOffEachOther) {
+    auto frame = std::make_shared<Texture2D>("frame", 4, 4);
+    auto& panel = rt.createObject("Bars").addComponent<Panel>();  // frame at 20..135 down
+    panel.frame = frame;
+    auto& a = rt.createObject("A").addComponent<Number>();
+    auto& b = rt.createObject("B").addComponent<Number>();
+    a.at = b.at = {100, 90, 120, 32};  // over the panel's frame
+    rt.step(1.0f / 60.0f);
+    const auto& c = pass->lastFrame();
+    ASSERT_EQ(c.size(), 6u);
+    const Rect& first = c[4].rect;
+    const Rect& second = c[5].rect;
+    EXPECT_GT(first.y, 90.0f) << "moved down, the nearer way off the frame";
+    EXPECT_GE(first.y + (32.0f - 24.0f) / 2.0f, 135.0f) << "its line clears the frame's bottom";
+    EXPECT_LT(first.y, 135.0f) << "no further than needed";
+    EXPECT_GE(second.y, first.y + 24.0f) << "the second below the first";
+    EXPECT_EQ(first.x, 100.0f) << "only up or down";
+
+    // A number where nothing is stays put; one over a text the UI kept clear moves.
+    a.at = {600, 300, 120, 32};
+    b.at = {600, 500, 120, 32};
+    pass->keepClear({640, 505, 40, 24});
+    rt.step(1.0f / 60.0f);
+    EXPECT_EQ(pass->lastFrame()[4].rect.y, 300.0f);
+    EXPECT_NE(pass->lastFrame()[5].rect.y, 500.0f);
+    // What was kept clear lasts one pass.
+    rt.step(1.0f / 60.0f);
+    EXPECT_EQ(pass->lastFrame()[5].rect.y, 500.0f);
+}
+
+TEST_F(GuiPassTest, FloatingGroupsMoveAsOneAndStayOnTheScreen) {
+    struct Bar : Component {
+        void onGui(Gui& gui) override {
+            gui.beginFloating();
+            gui.drawTexture({500, -20, 140, 12}, texture);  // its top off the screen
+            gui.label({500, -36, 140, 16}, "Shark");
+            gui.endFloating();
+        }
+        std::shared_ptr<Texture2D> texture = std::make_shared<Texture2D>("bar", 4, 4);
+    };
+    rt.createObject("Bar").addComponent<Bar>();
+    rt.step(1.0f / 60.0f);
+    const auto& c = pass->lastFrame();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].rect.y - c[1].rect.y, 16.0f) << "the label stays on its bar";
+    EXPECT_GE(c[1].rect.y, -4.0f) << "the label's line on the screen";
+    EXPECT_GE(c[0].rect.y, 0.0f);
+}
+
 }  // namespace
 }  // namespace dw

@@ -108,6 +108,22 @@ TEST_F(CameraTest, MainIsTheTaggedCamera) {
     EXPECT_EQ(Camera::main(runtime), nullptr);
 }
 
+TEST_F(CameraTest, ShownIsTheFullScreenCameraDrawnLast) {
+    EXPECT_EQ(Camera::shown(runtime), camera);
+    Camera& minimap = runtime.createObject("Minimap").addComponent<Camera>();
+    minimap.depth = 10;
+    minimap.rect = {0.75f, 0.0f, 0.25f, 0.25f};
+    EXPECT_EQ(Camera::shown(runtime), camera) << "a corner is not the picture";
+    SceneObject& finisher = runtime.createObject("AttackCam");
+    Camera& over = finisher.addComponent<Camera>();
+    over.depth = 5;
+    EXPECT_EQ(Camera::shown(runtime), &over);
+    finisher.setActive(false);
+    EXPECT_EQ(Camera::shown(runtime), camera);
+    camera->setEnabled(false);
+    EXPECT_EQ(Camera::shown(runtime), nullptr);
+}
+
 TEST_F(CameraTest, OrthographicRaysAreParallel) {
     camera->orthographic = true;
     camera->orthographicSize = 10.0f;

@@ -1,5 +1,6 @@
 // The GL back end in a real window (skipped without a display; the xvfb-run entry runs it):
-// winding and culling, viewport rectangles, and Dear ImGui draw data with scissors.
+// winding and culling, the under-water look, viewport rectangles, and Dear ImGui draw data with
+// scissors.
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -10,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureGenerator.h"
 
@@ -83,6 +85,29 @@ TEST_F(GlBackend, FrontFacesShowAndBackFacesAreCulled) {
     quad.material().cull = CullMode::Off;
     app->runFrame(runtime);
     EXPECT_TRUE(near(pixel(160, 120), {255, 0, 0, 255})) << "unless culling is off";
+}
+
+TEST_F(GlBackend, UnderWaterEverythingTakesTheSeasTintAndFog) {
+    RenderSettings& settings = runtime.service<RenderSettings>();
+    settings.underwaterFog.color = {0.0f, 0.4f, 0.5f, 1.0f};
+    settings.underwaterFog.tint = {0.5f, 1.0f, 1.0f, 1.0f};
+    settings.underwaterFog.density = 0.0001f;  // near: the tint alone
+    Camera& cam = addCamera({1, 0, 0, 1});
+    cam.underwater = true;
+    MeshRenderer& quad = addQuad({1, 1, 1, 1});  // a material that ignores the fog above water
+    quad.transform().setPosition({0.6f, 0, 0});
+    app->runFrame(runtime);
+    EXPECT_TRUE(near(pixel(5, 5), {0, 102, 128, 255})) << "it clears to the sea, not the sky";
+    EXPECT_TRUE(near(pixel(200, 120), {128, 255, 255, 255})) << "white takes the tint";
+
+    settings.underwaterFog.density = 50.0f;  // a wall of sea
+    app->runFrame(runtime);
+    EXPECT_TRUE(near(pixel(200, 120), {0, 102, 128, 255})) << "fogged though it ignores fog above";
+
+    cam.underwater = false;
+    app->runFrame(runtime);
+    EXPECT_TRUE(near(pixel(200, 120), {255, 255, 255, 255})) << "surfaced: no fog, no tint";
+    EXPECT_TRUE(near(pixel(5, 5), {255, 0, 0, 255}));
 }
 
 TEST_F(GlBackend, AViewportRectangleDrawsIntoItsCornerOnly) {

@@ -107,9 +107,11 @@ TEST_F(RendererTest, TransparentMeshesDrawFarToNear) {
     addCamera("Main", 0);
     auto glass = std::make_shared<Material>("glass");
     glass->transparent = true;
+    auto smoke = std::make_shared<Material>("smoke");
+    smoke->transparent = true;
     addCube({0, 0, 2}, glass);
     addCube({0, 0, 8}, glass);
-    addCube({0, 0, 5}, glass);
+    addCube({0, 0, 5}, smoke);
     runtime.step(1.0f / 60.0f);
     const auto& t = renderer.lastDrawData().passes.at(0).transparent;
     ASSERT_EQ(t.size(), 3u);
@@ -117,18 +119,59 @@ TEST_F(RendererTest, TransparentMeshesDrawFarToNear) {
     EXPECT_GT(t[1].distance, t[2].distance);
 }
 
+TEST_F(RendererTest, NeighbouringSeeThroughMeshesOfOneLookDrawAsOne) {
+    addCamera("Main", 0);
+    auto bubble = std::make_shared<Material>("bubble");
+    bubble->transparent = true;
+    auto glass = std::make_shared<Material>("glass");
+    glass->transparent = true;
+    for (float z : {3.0f, 4.0f, 5.0f}) addCube({0, 0, z}, bubble);
+    addCube({0, 0, 8}, glass);  // farthest: its own draw, first
+    addCube({0, 0, 2}, glass);  // nearest: between the bubbles and the eye, last
+    runtime.step(1.0f / 60.0f);
+    const auto& t = renderer.lastDrawData().passes.at(0).transparent;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].material, glass.get());
+    EXPECT_EQ(t[1].material, bubble.get());
+    ASSERT_EQ(t[1].instances.size(), 3u);
+    // Far to near within the draw too.
+    EXPECT_FLOAT_EQ(t[1].instances[0][3].z, 5.0f);
+    EXPECT_FLOAT_EQ(t[1].instances[2][3].z, 3.0f);
+    EXPECT_EQ(t[2].material, glass.get());
+}
+
 TEST_F(RendererTest, LightAndFogReachThePass) {
     addCamera("Main", 0);
     SceneObject& sun = runtime.createObject("Sun");
     sun.transform().setEulerAngles({90, 0, 0});  // pointing straight down
     sun.addComponent<Light>().intensity = 0.8f;
-    runtime.service<RenderSettings>().underwater = true;
     runtime.step(1.0f / 60.0f);
     const CameraPass& pass = renderer.lastDrawData().passes.at(0);
     ASSERT_TRUE(pass.light.present);
     EXPECT_NEAR(pass.light.direction.y, -1.0f, 1e-4f);
     EXPECT_FLOAT_EQ(pass.light.intensity, 0.8f);
-    EXPECT_EQ(pass.fog.mode, runtime.service<RenderSettings>().underwaterFog.mode);
+    EXPECT_EQ(pass.fog.mode, runtime.service<RenderSettings>().fog.mode);
+}
+
+TEST_F(RendererTest, ACameraUnderWaterDrawsInTheSeasFogAndColour) {
+    const RenderSettings& settings = runtime.service<RenderSettings>();
+    Camera& above = addCamera("Above", 0);
+    Camera& below = addCamera("Below", 1);
+    above.backgroundColor = below.backgroundColor = {0.7f, 0.8f, 0.9f, 1.0f};
+    below.underwater = true;
+    runtime.step(1.0f / 60.0f);
+    const CameraPass& dry = renderer.lastDrawData().passes.at(0);
+    const CameraPass& wet = renderer.lastDrawData().passes.at(1);
+    EXPECT_FALSE(dry.underwater);
+    EXPECT_EQ(dry.fog.color, settings.fog.color);
+    EXPECT_EQ(dry.clearColor, above.backgroundColor);
+    EXPECT_EQ(dry.caustics, 0.0f);
+    EXPECT_TRUE(wet.underwater);
+    EXPECT_EQ(wet.fog.mode, settings.underwaterFog.mode);
+    EXPECT_EQ(wet.fog.tint, settings.underwaterFog.tint);
+    EXPECT_EQ(wet.clearColor, settings.underwaterFog.color) << "the distance is the sea";
+    EXPECT_EQ(wet.caustics, settings.caustics);
+    EXPECT_FLOAT_EQ(wet.time, runtime.time().time());
 }
 
 TEST_F(RendererTest, BadMeshesAreLoggedOnceAndSkipped) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/ui/PointerEvent.h"
 #include "tests/engine/ui/UiTestScene.h"
 
@@ -176,6 +177,33 @@ TEST_F(EventRouting, ADisabledButtonDoesNotReact) {
     b.setEnabled(true);
     scene.tap({150, 150});
     EXPECT_EQ(c.clicks, 1);
+}
+
+TEST_F(EventRouting, AClickTapsWithItsCanvasSoundAndNothingElseDoes) {
+    auto tap = std::make_shared<AudioClip>("tap", 1, 44100, std::vector<float>(44100, 0.5f));
+    AudioSystem& audio = scene.runtime.service<AudioSystem>();
+    Button& play = scene.button("Play", {100, 100, 200, 100});
+    SceneObject& panel = scene.element("Panel", {400, 100, 300, 300});
+    scene.button("Inner", {0, 0, 100, 100}, &panel);
+    HoldFlag& hold = scene.image("Hold", {800, 100, 100, 100}).addComponent<HoldFlag>();
+
+    scene.tap({150, 150});
+    EXPECT_EQ(audio.activeVoices(), 0) << "a canvas without a sound is silent";
+
+    scene.canvas.buttonSound = tap;
+    scene.tap({150, 150});
+    EXPECT_EQ(audio.activeVoices(), 1);
+    scene.tap({450, 150});
+    EXPECT_EQ(audio.activeVoices(), 2) << "a button deeper in the canvas taps too";
+    scene.tap({850, 150});
+    EXPECT_EQ(hold.downs, 1);
+    scene.events().fingerDown(7, {150, 150});
+    scene.step();
+    EXPECT_EQ(audio.activeVoices(), 2) << "only a click taps: not a hook, not a finger down";
+    play.interactable = false;
+    scene.events().fingerUp(7, {150, 150});
+    scene.step();
+    EXPECT_EQ(audio.activeVoices(), 2) << "an inert button is silent";
 }
 
 TEST_F(EventRouting, AClickNeedsTheUpOnTheSameElement) {

@@ -114,6 +114,36 @@ TEST(UiDrawing, ACanvasOverTheGuiPassIsPaintedAfterIt) {
     EXPECT_EQ(order, (std::vector<const void*>{under.get(), gui.get(), over.get()}));
 }
 
+TEST(UiDrawing, FloatingGuiNumbersKeepOffTheTextsShown) {
+    UiTestScene scene;
+    GuiPass& pass = scene.runtime.service<GuiPass>();
+    auto& clock = scene.element("Clock", {540, 14, 200, 64}).addComponent<Text>();
+    clock.text = "02:22";
+    clock.fontSize = 40;
+    clock.alignment = TextAlignment::MiddleCenter;
+    struct Number : Component {
+        void onGui(Gui& gui) override {
+            gui.beginFloating();
+            gui.label({580, 30, 120, 32}, "17", style);
+            gui.endFloating();
+        }
+        GuiStyle style = [] {
+            GuiStyle s;
+            s.fontSize = 24;
+            s.alignment = TextAlignment::MiddleCenter;
+            return s;
+        }();
+    };
+    scene.runtime.createObject("Popup").addComponent<Number>();
+    scene.step();
+    ASSERT_EQ(pass.lastFrame().size(), 1u);
+    EXPECT_GE(pass.lastFrame()[0].rect.y + 4.0f, 26.0f + 40.0f) << "below the clock's digits";
+
+    clock.object().setActive(false);  // a hidden text is in nobody's way
+    scene.step();
+    EXPECT_EQ(pass.lastFrame()[0].rect.y, 30.0f);
+}
+
 TEST(UiTexts, ListsTheTextsShownByPath) {
     UiTestScene scene;
     SceneObject& window = scene.element("Success", {0, 0, 100, 100});

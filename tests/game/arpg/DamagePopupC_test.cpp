@@ -61,6 +61,23 @@ TEST_F(Popup, DrawsItsTextCentredOnTheSpotSeenByTheMainCamera) {
     EXPECT_EQ(cmds[0].style.alignment, dw::TextAlignment::MiddleCenter);
 }
 
+TEST_F(Popup, PopsInLargeFadesOutAndFloatsOffTheHud) {
+    camera();
+    DamagePopupC& p = popup({0, -1.5f, 10}, "31");
+    p.riseSpeed = 0.0f;
+    auto drawn = [this] { return rt.service<dw::GuiPass>().lastFrame().at(0); };
+    frames(1);
+    EXPECT_GT(drawn().style.fontSize, 28) << "large as it appears";
+    EXPECT_GT(drawn().style.outline.w, 0.5f) << "rimmed to read over anything";
+    EXPECT_GT(drawn().floatGroup, 0) << "kept off the HUD by the GUI pass";
+    frames(8);  // a quarter second
+    EXPECT_EQ(drawn().style.fontSize, 28);
+    EXPECT_FLOAT_EQ(drawn().style.color.w, 1.0f);
+    frames(20);  // near its end
+    EXPECT_LT(drawn().style.color.w, 0.5f);
+    EXPECT_GT(drawn().style.color.w, 0.0f);
+}
+
 TEST_F(Popup, NothingIsDrawnBehindTheCameraOrWithoutOne) {
     popup({0, 0, 10}, "12");
     frames(1);

@@ -9,6 +9,7 @@
 #include "TargetDummy.h"
 #include "engine/core/Runtime.h"
 #include "engine/gui/GuiPass.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
 
 namespace {
@@ -81,6 +82,32 @@ TEST_F(EnemyHealth, FillStaysWithinTheBar) {
     EXPECT_FLOAT_EQ(drawn()[1].rect.width, 300.0f);
     display.ShowTarget(0, s.object(), "Odd");
     EXPECT_FLOAT_EQ(drawn()[1].rect.width, 0.0f);
+}
+
+TEST_F(EnemyHealth, OverTheTargetTheBarFollowsItsHeadAndFloatsOffTheHud) {
+    dw::SceneObject& cam = rt.createObject("camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<dw::Camera>();
+    display.overTarget = true;
+    display.barWidth = 140.0f;
+    display.barHeight = 12.0f;
+    TargetDummy& s = enemy(90, 120);
+    s.transform().setPosition({0.0f, -display.headHeight, 10.0f});  // its head at the centre
+    display.ShowTarget(120, s.object(), "Shark");
+    auto cmds = drawn();
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[0].text, "Shark  90/120");
+    EXPECT_LT(cmds[0].rect.yMax(), cmds[1].rect.y + 0.01f) << "the name over the bar";
+    EXPECT_NEAR(cmds[1].rect.center().x, 640.0f, 0.01f);
+    EXPECT_NEAR(cmds[1].rect.y, 360.0f, 0.01f);
+    EXPECT_FLOAT_EQ(cmds[2].rect.width, 105.0f);
+    for (const dw::GuiCommand& c : cmds) EXPECT_EQ(c.floatGroup, cmds[0].floatGroup);
+    EXPECT_GT(cmds[0].floatGroup, 0);
+
+    s.transform().setPosition({2.0f, 0.0f, 10.0f});
+    EXPECT_GT(drawn()[1].rect.x, 640.0f) << "it moves with its target";
+    s.transform().setPosition({0.0f, 0.0f, -10.0f});
+    EXPECT_TRUE(drawn().empty()) << "behind the camera";
 }
 
 }  // namespace

@@ -123,24 +123,45 @@ TEST_F(AttackTrigger, PointsTheMinimapCameraAtTheCreature) {
 
 // --- Enemy search ----------------------------------------------------------------------------
 
-TEST_F(AttackTrigger, RemembersTheLastEnemyInReachAndKeepsItWhenNoneIs) {
+TEST_F(AttackTrigger, RemembersTheNearestEnemyInFrontOfTheViewAndKeepsItWhenNoneIs) {
     floor();
-    creature();
-    dw::SceneObject& far = enemy("Far", {0.0f, 1.0f, 15.0f});
-    dw::SceneObject& first = enemy("First", {3.0f, 1.0f, 0.0f});
+    creature();  // at the origin, facing +z; no camera, so its own facing is the view
+    dw::SceneObject& behind = enemy("Behind", {0.0f, 1.0f, -2.0f});
+    dw::SceneObject& frontFar = enemy("FrontFar", {1.0f, 1.0f, 8.0f});
+    dw::SceneObject& frontNear = enemy("FrontNear", {-1.5f, 1.0f, 4.0f});
+    enemy("Away", {0.0f, 1.0f, 15.0f});  // out of reach
     rt.createObject("Rock").addComponent<dw::SphereCollider>().radius = 0.5f;
-    step();
-    EXPECT_EQ(attack->Object.get(), &first.transform());
+    struct Case {
+        const char* what;
+        dw::SceneObject* moved;  // taken out of reach first, if any
+        dw::SceneObject* chosen;
+    } cases[] = {
+        {"the nearest in front, not the nearer one behind", nullptr, &frontNear},
+        {"the next in front", &frontNear, &frontFar},
+        {"one behind when none is in front", &frontFar, &behind},
+        {"kept when no enemy is in reach", &behind, &behind},
+    };
+    for (const Case& c : cases) {
+        if (c.moved) c.moved->transform().setPosition({40.0f, 1.0f, 40.0f});
+        step();
+        EXPECT_EQ(attack->Object.get(), &c.chosen->transform()) << c.what;
+    }
+}
 
-    dw::SceneObject& second = enemy("Second", {-3.0f, 1.0f, 2.0f});
-    step();
-    EXPECT_EQ(attack->Object.get(), &second.transform()) << "the last one the query returns wins";
+TEST_F(AttackTrigger, InFrontIsWhereTheCameraLooksAndTheDeadArePassedOver) {
+    floor();
+    ARPGcameraC& cam = camera();
+    creature();
+    dw::SceneObject& ahead = enemy("Ahead", {0.0f, 1.0f, 3.0f});
+    dw::SceneObject& back = enemy("Back", {0.0f, 1.0f, -5.0f});
+    // The camera turned round to look along -z: what lies behind the creature is in view.
+    cam.x = 180.0f;
+    step(2);  // the camera turns in its late update, after this frame's search
+    EXPECT_EQ(attack->Object.get(), &back.transform());
 
-    first.transform().setPosition({40.0f, 1.0f, 0.0f});
-    second.transform().setPosition({-40.0f, 1.0f, 0.0f});
+    back.addComponent<StatusC>().dead = true;
     step();
-    EXPECT_EQ(attack->Object.get(), &second.transform()) << "kept when no enemy is in reach";
-    EXPECT_NE(attack->Object.get(), &far.transform());
+    EXPECT_EQ(attack->Object.get(), &ahead.transform()) << "a dead one is no target";
 }
 
 // --- Combos ----------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "game/arpg/BulletStatusC.h"
 #include "game/arpg/DamagePopupC.h"
 #include "game/arpg/EffectLifetimeC.h"
+#include "game/arpg/HitFeedbackC.h"
 #include "game/combat/AbnormalStatAttackC.h"
 #include "game/combat/BulletShotC.h"
 #include "tests/support/TemplateMaker.h"
@@ -36,7 +37,8 @@ TEST_F(ShippedTemplates, DamagePopupCarriesItsText) {
     dw::SceneObject* o = make("DamagePopup");
     ASSERT_NE(o, nullptr);
     ASSERT_NE(o->getComponent<DamagePopupC>(), nullptr);
-    EXPECT_EQ(o->getComponent<DamagePopupC>()->textStyle.fontSize, 22);
+    EXPECT_EQ(o->getComponent<DamagePopupC>()->textStyle.fontSize, 28);
+    EXPECT_GT(o->getComponent<DamagePopupC>()->textStyle.outline.w, 0.5f) << "rimmed to read";
 }
 
 TEST_F(ShippedTemplates, EffectsBuild) {
@@ -75,6 +77,11 @@ TEST_F(ShippedTemplates, BlowsCarryTheirDamageFlightAndEffects) {
               AbnormalStatAttackC::AbStat::Poison);
     EXPECT_EQ(spit->getComponent<BulletStatusC>()->AttackType, BulletStatusC::AtkType::Magic);
     EXPECT_TRUE(make("EnemyBite")->getComponent<BulletStatusC>()->flinch);
+    // The player's bite is felt: it carries the hit's flash, stop and shake, and the kill's sound.
+    auto* feedback = make("PlayerBite")->getComponent<HitFeedbackC>();
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_NE(feedback->killSound, nullptr);
+    EXPECT_EQ(make("EnemyBite")->getComponent<HitFeedbackC>(), nullptr);
 }
 
 }  // namespace
