@@ -80,6 +80,14 @@ void Mesh::setVertices(std::vector<Vec3> positions) {
     changed();
 }
 
+void Mesh::copyVertices(std::span<const Vec3> positions) {
+    positions_.assign(positions.begin(), positions.end());
+    if (normals_.size() != positions_.size()) normals_.resize(positions_.size(), kUp);
+    if (uvs_.size() != positions_.size()) uvs_.resize(positions_.size(), Vec2{0.0f});
+    recalculateBounds();
+    changed();
+}
+
 bool Mesh::setNormals(std::vector<Vec3> normals) {
     if (normals.size() != positions_.size()) {
         Log::error("Mesh \"{}\": {} normals for {} vertices were refused", name_, normals.size(),
@@ -141,8 +149,10 @@ void Mesh::recalculateBounds() {
 }
 
 void Mesh::recalculateNormals(NormalMode mode) {
+    // The sums are made in the normals' own storage, so a mesh whose normals are recomputed
+    // every frame (the waving sea) allocates nothing.
     const std::size_t n = positions_.size();
-    std::vector<Vec3> acc(n, Vec3{0.0f});
+    normals_.assign(n, Vec3{0.0f});
     const std::size_t triangles = indices_.size() / 3;
     for (std::size_t t = 0; t < triangles; ++t) {
         std::uint32_t a = indices_[t * 3], b = indices_[t * 3 + 1], c = indices_[t * 3 + 2];
@@ -152,17 +162,16 @@ void Mesh::recalculateNormals(NormalMode mode) {
         if (!isFinite(face)) continue;
         if (mode == NormalMode::Smooth) {
             // Unnormalised cross products weight each face by its area.
-            acc[a] += face;
-            acc[b] += face;
-            acc[c] += face;
+            normals_[a] += face;
+            normals_[b] += face;
+            normals_[c] += face;
         } else {
-            acc[a] = acc[b] = acc[c] = face;
+            normals_[a] = normals_[b] = normals_[c] = face;
         }
     }
-    normals_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        float len = glm::length(acc[i]);
-        normals_[i] = len > 1e-20f ? acc[i] / len : kUp;
+    for (Vec3& normal : normals_) {
+        float len = glm::length(normal);
+        normal = len > 1e-20f ? normal / len : kUp;
     }
     changed();
 }

@@ -4,6 +4,7 @@
 // end uploads it on first use and again whenever `version()` changes.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ public:
     /// New positions. With the same count the normals, UVs and triangles stay; with another
     /// count normals and UVs are resized (new entries up and zero).
     void setVertices(std::vector<Vec3> positions);
+    /// New positions copied into the mesh's own storage, which keeps its capacity: a mesh
+    /// rewritten every frame with the same count allocates nothing.
+    void copyVertices(std::span<const Vec3> positions);
     /// Normals and UVs must match the vertex count; a wrong count is refused with a log line.
     bool setNormals(std::vector<Vec3> normals);
     bool setUvs(std::vector<Vec2> uvs);

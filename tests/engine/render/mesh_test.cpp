@@ -50,6 +50,28 @@ TEST(Mesh, FlatNormalsFollowARewrittenSurface) {
     }
 }
 
+TEST(Mesh, CopiedVerticesReuseTheMeshsStorage) {
+    // A surface rewritten every frame: the same count keeps the arrays where they are.
+    auto mesh = Primitives::gridPlane({4.0f, 4.0f, 4, 4, true});
+    std::vector<Vec3> v = mesh->vertices();
+    const std::vector<Vec2> uvs = mesh->uvs();
+    mesh->recalculateNormals();
+    const Vec3* positions = mesh->vertices().data();
+    const Vec3* normals = mesh->normals().data();
+    const std::uint32_t before = mesh->version();
+    for (Vec3& p : v) p.y += 2.0f;
+
+    mesh->copyVertices(v);
+    mesh->recalculateNormals();
+
+    EXPECT_EQ(mesh->vertices().data(), positions);
+    EXPECT_EQ(mesh->normals().data(), normals);
+    EXPECT_GT(mesh->version(), before);
+    EXPECT_EQ(mesh->vertices(), v);
+    EXPECT_EQ(mesh->uvs(), uvs);
+    EXPECT_FLOAT_EQ(mesh->bounds().min.y, 2.0f);
+}
+
 TEST(Mesh, SmoothNormalsAverageTheFacesAroundAVertex) {
     // A roof: two slopes meeting at a ridge along Z. Ridge vertices are shared.
     Mesh roof("roof");

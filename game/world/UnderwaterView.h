@@ -1,0 +1,31 @@
+#pragma once
+// UnderwaterView: sits on the main camera and shows the sea from inside while the camera is below
+// the sea surface: the scene's fog switches to the short, sea-coloured under-water fog and a
+// full-screen tint is shown. It follows the camera after every other move of the frame.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace dw {
+class RenderSettings;
+class SceneObject;
+class Transform;
+}  // namespace dw
+
+class UnderwaterView : public dw::Component {
+public:
+    /// The sea surface at rest; the camera is under water while it is lower than this.
+    dw::Ref<dw::Transform> surface;
+    /// The under-water tint, shown while under water (optional).
+    dw::Ref<dw::SceneObject> tint;
+
+    void lateUpdate() override;
+    void onDisable() override;
+
+    [[nodiscard]] bool isUnderwater() const noexcept { return underwater_; }
+
+private:
+    void show(bool underwater, dw::RenderSettings* settings);
+
+    bool underwater_ = false;
+};
