@@ -118,10 +118,11 @@ Clip hurt(const std::string& name) {
     return clip;
 }
 
-/// Chewing, while the eat or drink button is held.
+/// One bite of chewing, played again and again while the eat or drink button is held; it keys
+/// only the jaw and the body's pitch, so on a layer over the swimming the tail keeps beating.
 Clip eating(const std::string& name) {
     constexpr float kLength = 0.6f;
-    auto clip = std::make_shared<AnimationClip>(name, kLength, WrapMode::Loop);
+    auto clip = std::make_shared<AnimationClip>(name, kLength, WrapMode::Once);
     clip->track(kJaw)
         .setInterpolation(dw::Interpolation::Smooth)
         .addEulerKey(0.0f, {0.0f, 0.0f, 0.0f})
@@ -134,6 +135,52 @@ Clip eating(const std::string& name) {
         .addEulerKey(0.0f, {0.0f, 0.0f, 0.0f})
         .addEulerKey(kLength * 0.5f, {6.0f, 0.0f, 0.0f})
         .addEulerKey(kLength, {0.0f, 0.0f, 0.0f});
+    return clip;
+}
+
+// The resting poses of the den: the body settled lower with the nose down a little, the tail
+// drooping and the fins laid flat; asleep it also lies over on one side.
+struct RestPose {
+    Vec3 torso;       // torso position
+    Vec3 torsoTurn;   // torso Euler angles
+    float tailDroop;  // tail pitch, degrees
+    float finFold;    // fin roll, degrees (towards the body)
+};
+constexpr RestPose kAwake{kTorsoRest, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f};
+constexpr RestPose kResting{
+    kTorsoRest + Vec3(0.0f, -0.35f, 0.0f), {6.0f, 0.0f, 0.0f}, 12.0f, 25.0f};
+constexpr RestPose kAsleep{kTorsoRest + Vec3(0.0f, -0.5f, 0.0f), {8.0f, 0.0f, 18.0f}, 16.0f, 30.0f};
+
+void keyPose(AnimationClip& clip, float t, const RestPose& pose) {
+    clip.track(kTorso).addPositionKey(t, pose.torso).addEulerKey(t, pose.torsoTurn);
+    clip.track(kTail).addEulerKey(t, {pose.tailDroop, 0.0f, 0.0f});
+    clip.track(kTailEnd).addEulerKey(t, {pose.tailDroop * 0.5f, 0.0f, 0.0f});
+    clip.track(kFinLeft).addEulerKey(t, {0.0f, 0.0f, pose.finFold});
+    clip.track(kFinRight).addEulerKey(t, {0.0f, 0.0f, -pose.finFold});
+    clip.track(kJaw).addEulerKey(t, {0.0f, 0.0f, 0.0f});
+}
+
+/// Settling from one pose into another over `length`, holding the last one afterwards.
+Clip settle(const std::string& name, float length, const RestPose& from, const RestPose& to) {
+    auto clip = std::make_shared<AnimationClip>(name, length, WrapMode::ClampForever);
+    for (const char* part : {kTorso, kTail, kTailEnd, kFinLeft, kFinRight})
+        clip->track(part).setInterpolation(dw::Interpolation::Smooth);
+    keyPose(*clip, 0.0f, from);
+    keyPose(*clip, length, to);
+    return clip;
+}
+
+/// A pose held with slow breathing: the body rises and sinks a little, over and over.
+Clip breathing(const std::string& name, float length, const RestPose& pose) {
+    auto clip = std::make_shared<AnimationClip>(name, length, WrapMode::Loop);
+    for (const char* part : {kTorso, kTail, kTailEnd, kFinLeft, kFinRight})
+        clip->track(part).setInterpolation(dw::Interpolation::Smooth);
+    RestPose breath = pose;
+    breath.torso += Vec3(0.0f, 0.04f, 0.0f);
+    breath.finFold -= 4.0f;
+    keyPose(*clip, 0.0f, pose);
+    keyPose(*clip, length * 0.5f, breath);
+    keyPose(*clip, length, pose);
     return clip;
 }
 
@@ -202,6 +249,11 @@ const std::vector<Recipe>& recipes() {
          }},
         {"creature_bubbles", [](const std::string& n) { return bubbles(n); }},
         {"Eating", [](const std::string& n) { return eating(n); }},
+        {"StartRest", [](const std::string& n) { return settle(n, 1.0f, kAwake, kResting); }},
+        {"Go To Sleep", [](const std::string& n) { return settle(n, 1.5f, kResting, kAsleep); }},
+        {"Rest", [](const std::string& n) { return breathing(n, 3.0f, kResting); }},
+        {"EndRest", [](const std::string& n) { return settle(n, 0.8f, kAsleep, kAwake); }},
+        {"End Rest", [](const std::string& n) { return settle(n, 0.8f, kResting, kAwake); }},
     };
     return all;
 }
