@@ -31,19 +31,28 @@ std::uint64_t TBS_Water::seedOf(float x, float y, float noiseOffset) noexcept {
     return static_cast<std::uint64_t>(sum);
 }
 
+const TBS_Water::Draws& TBS_Water::drawsFor(std::size_t i, std::uint64_t seed) {
+    Draws& d = draws_[i];
+    if (!d.drawn || d.seed != seed) {
+        random_.seed(seed);
+        const float r1 = random_.value();
+        const float r2 = random_.value();
+        d = {seed, std::cos(r1), std::sin(r2), true};
+    }
+    return d;
+}
+
 void TBS_Water::update() {
     if (!mesh || static_cast<std::size_t>(mesh->vertexCount()) != baseHeight.size()) return;
     if (vertices.size() != baseHeight.size()) vertices.resize(baseHeight.size());
+    if (draws_.size() != baseHeight.size()) draws_.assign(baseHeight.size(), Draws{});
     const float t = time().time();
     const float wobbleClock = t * randomSpeed;
     for (std::size_t i = 0; i < baseHeight.size(); ++i) {
         const dw::Vec3 rest = baseHeight[i];
-        random_.seed(seedOf(rest.x, rest.y, noiseOffset));
+        const Draws& d = drawsFor(i, seedOf(rest.x, rest.y, noiseOffset));
         const float wave = std::sin(t * speed + rest.x * waveLength + rest.y * waveLength);
-        const float r1 = random_.value();
-        const float r2 = random_.value();
-        const float wobble =
-            std::sin(std::cos(r1) * randomHeight * std::cos(wobbleClock * std::sin(r2)));
+        const float wobble = std::sin(d.cosR1 * randomHeight * std::cos(wobbleClock * d.sinR2));
         vertices[i] = {rest.x, rest.y + wave * waveHeight + wobble, rest.z};
     }
     mesh->copyVertices(vertices);

@@ -5,6 +5,8 @@
 // position) and whose motion follows the clock, then recomputes the normals so the facets catch
 // the light as they tilt. Only heights change; x and z stay at rest.
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -44,5 +46,16 @@ public:
     [[nodiscard]] static std::uint64_t seedOf(float x, float y, float noiseOffset) noexcept;
 
 private:
+    /// What a vertex drew from the generator, kept with the seed it drew it under: the draws
+    /// follow from the seed alone, so they are drawn again only when a rest position changes.
+    struct Draws {
+        std::uint64_t seed = 0;
+        float cosR1 = 0.0f;
+        float sinR2 = 0.0f;
+        bool drawn = false;
+    };
+    [[nodiscard]] const Draws& drawsFor(std::size_t i, std::uint64_t seed);
+
     SurfaceRandom random_;
+    std::vector<Draws> draws_;
 };

@@ -98,6 +98,22 @@ TEST_F(WaterSurface, HeightsFollowTheWaveAndTheWobbleOfEachVertex) {
     }
 }
 
+TEST_F(WaterSurface, ARestPositionMovedLaterWobblesByItsNewSeed) {
+    surface(dw::Primitives::gridPlane({4.0f, 4.0f, 1, 1, false}), [](TBS_Water& w) {
+        w.waveHeight = 0.0f;
+        w.baseHeight = {
+            {1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 3.0f}, {5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 3.0f}};
+    });
+    step(3);
+    water->baseHeight[0] = {5.0f, 0.0f, 0.0f};  // now in step with vertex 2, not vertex 1
+    water->baseHeight[1].y = 0.0f;
+    for (int k = 0; k < 10; ++k) {
+        step();
+        EXPECT_EQ(shown()[0].y, shown()[2].y);
+    }
+    EXPECT_EQ(shown()[0].x, 5.0f);
+}
+
 TEST_F(WaterSurface, TheSeedIsTheWholePartOfTheSquaredOffsets) {
     EXPECT_EQ(TBS_Water::seedOf(0.0f, 0.0f, 20.0f), 800u);
     EXPECT_EQ(TBS_Water::seedOf(1.5f, 0.25f, 20.0f), 872u);  // 462.25 + 410.0625
