@@ -3,7 +3,12 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
+
+void UnderwaterView::awake() {
+    if (const auto* camera = getComponent<dw::Camera>()) dryBackground_ = camera->backgroundColor;
+}
 
 void UnderwaterView::lateUpdate() {
     show(surface && transform().position().y < surface->position().y,
@@ -17,11 +22,20 @@ void UnderwaterView::onDisable() {
 }
 
 void UnderwaterView::show(bool underwater, dw::RenderSettings* settings) {
-    underwater_ = underwater;
     if (settings) settings->underwater = underwater;
     if (tint && tint->activeSelf() != underwater) tint->setActive(underwater);
+    if (sky && sky->activeSelf() == underwater) sky->setActive(!underwater);
+    if (underwater != underwater_) {
+        if (auto* camera = getComponent<dw::Camera>()) {
+            camera->backgroundColor =
+                underwater && settings ? settings->underwaterFog.color : dryBackground_;
+        }
+    }
+    underwater_ = underwater;
 }
 
 DW_COMPONENT(UnderwaterView) {
-    c.field("surface", &UnderwaterView::surface).field("tint", &UnderwaterView::tint);
+    c.field("surface", &UnderwaterView::surface)
+        .field("tint", &UnderwaterView::tint)
+        .field("sky", &UnderwaterView::sky);
 }

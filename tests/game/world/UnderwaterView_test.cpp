@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 
 namespace {
@@ -19,10 +20,14 @@ protected:
         sea.transform().setPosition({0.0f, 20.0f, 0.0f});
         tint = &rt.createObject("Tint");
         tint->setActive(false);
+        sky = &rt.createObject("Sky");
         camera = &rt.createObject("MainCamera");
+        lens = &camera->addComponent<dw::Camera>();
+        lens->backgroundColor = kDry;
         view = &camera->addComponent<UnderwaterView>();
         view->surface = &sea.transform();
         view->tint = tint;
+        view->sky = sky;
     }
     void at(float height) {
         camera->transform().setPosition({3.0f, height, -4.0f});
@@ -30,23 +35,33 @@ protected:
     }
     bool fogUnder() { return rt.service<dw::RenderSettings>().underwater; }
 
+    static constexpr dw::Vec4 kDry{0.7f, 0.8f, 0.9f, 1.0f};
+
     dw::Runtime rt;
     dw::SceneObject* camera = nullptr;
+    dw::Camera* lens = nullptr;
     dw::SceneObject* tint = nullptr;
+    dw::SceneObject* sky = nullptr;
     UnderwaterView* view = nullptr;
 };
 
-TEST_F(Underwater, BelowTheSurfaceTheFogIsTheSeasAndTheTintShows) {
+TEST_F(Underwater, BelowTheSurfaceTheFogIsTheSeasTheTintShowsAndTheSkyGoes) {
     at(25.0f);
     EXPECT_FALSE(fogUnder());
     EXPECT_FALSE(tint->activeSelf());
+    EXPECT_TRUE(sky->activeSelf());
     at(19.9f);
     EXPECT_TRUE(fogUnder());
     EXPECT_TRUE(tint->activeSelf());
+    EXPECT_FALSE(sky->activeSelf());
+    EXPECT_EQ(lens->backgroundColor, rt.service<dw::RenderSettings>().underwaterFog.color)
+        << "past the surface's far edge the sea's colour, not the sky's";
     EXPECT_TRUE(view->isUnderwater());
     at(20.0f);
     EXPECT_FALSE(fogUnder()) << "at the surface itself the camera is out";
     EXPECT_FALSE(tint->activeSelf());
+    EXPECT_TRUE(sky->activeSelf());
+    EXPECT_EQ(lens->backgroundColor, kDry);
 }
 
 TEST_F(Underwater, ACameraSwitchedOffUnderWaterLeavesTheSceneDry) {
@@ -55,11 +70,14 @@ TEST_F(Underwater, ACameraSwitchedOffUnderWaterLeavesTheSceneDry) {
     view->setEnabled(false);
     EXPECT_FALSE(fogUnder());
     EXPECT_FALSE(tint->activeSelf());
+    EXPECT_TRUE(sky->activeSelf());
+    EXPECT_EQ(lens->backgroundColor, kDry);
 }
 
 TEST_F(Underwater, WithoutASurfaceTheCameraIsNeverUnderWater) {
     view->surface = nullptr;
-    view->tint = nullptr;  // and without a tint nothing else is touched
+    view->tint = nullptr;  // and without a tint or a sky nothing else is touched
+    view->sky = nullptr;
     at(-100.0f);
     EXPECT_FALSE(fogUnder());
 }
