@@ -5,15 +5,16 @@
 #include "engine/render/Texture2D.h"
 
 void ModelSkin::start() {
-    if (!skin) return;
     for (const auto& r : renderers) {
         if (!r) continue;
         dw::Material& m = r->material();
-        m.mainTexture = skin;
-        m.color = dw::Vec4{1.0f};
+        if (skin) m.mainTexture = skin;
+        m.color = tint;
     }
 }
 
 DW_COMPONENT(ModelSkin) {
-    c.field("skin", &ModelSkin::skin).field("renderers", &ModelSkin::renderers);
+    c.field("tint", &ModelSkin::tint)
+        .field("skin", &ModelSkin::skin)
+        .field("renderers", &ModelSkin::renderers);
 }

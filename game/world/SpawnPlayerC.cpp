@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/arpg/AIfriendC.h"
 #include "game/combat/AttackTriggerC.h"
 #include "game/combat/StatusC.h"
 #include "game/common/Tags.h"
@@ -17,6 +18,14 @@ void SpawnPlayerC::start() {
         spawnNew();
 }
 
+void SpawnPlayerC::pointCompanions(dw::SceneObject& creature) {
+    // The scene's companions (the den's family) cannot name a creature made after the scene:
+    // those without a master follow this one, resting or not.
+    for (AIfriendC* companion : runtime().findObjectsOfType<AIfriendC>(true)) {
+        if (!companion->master) companion->master = &creature.transform();
+    }
+}
+
 void SpawnPlayerC::placeCarried(dw::SceneObject& creature) {
     dw::Runtime& rt = runtime();
     if (const auto* status = creature.getComponent<StatusC>();
@@ -26,6 +35,7 @@ void SpawnPlayerC::placeCarried(dw::SceneObject& creature) {
                                                         point->transform().rotation());
         }
     }
+    pointCompanions(creature);
     const auto* attack = creature.getComponent<AttackTriggerC>();
     const dw::Transform* own = attack ? attack->Maincam.get() : nullptr;
     if (!own) return;
@@ -39,6 +49,7 @@ void SpawnPlayerC::spawnNew() {
     dw::SceneObject* creature =
         rt.instantiate(player, transform().position(), transform().rotation());
     if (!creature) return;
+    pointCompanions(*creature);
     if (dw::SceneObject* camera = rt.findWithTag(tags::kMainCamera)) {
         mainCam = &camera->transform();
         if (auto* orbit = camera->getComponent<ARPGcameraC>())

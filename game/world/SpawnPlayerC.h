@@ -3,6 +3,7 @@
 // is already there (carried over from the previous scene) goes to the spawn point its status
 // names, and keeps its own camera: every other "MainCamera" goes. Otherwise a new creature is
 // made from `player` at the spawner, and the orbit camera and every enemy AI are pointed at it.
+// Either way the scene's companions without a master follow the creature.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -23,5 +24,6 @@ public:
 
 private:
     void placeCarried(dw::SceneObject& creature);
+    void pointCompanions(dw::SceneObject& creature);
     void spawnNew();
 };

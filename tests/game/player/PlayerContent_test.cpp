@@ -1,5 +1,6 @@
-// The creature's shipped content: its template and the templates it names, and its clips (every
-// track moves a part the model has). The sandbox scene is checked with the world's content.
+// The creature's shipped content: its model and the templates it names, and its clips (every
+// track moves a part the model has). The creature's own template carries the eating driver, so it
+// is checked with the mission's content, and so are the scenes that make it.
 
 #include <gtest/gtest.h>
 
@@ -7,26 +8,15 @@
 #include <string>
 
 #include "engine/animation/Animation.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics/CharacterController.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
-#include "game/arpg/BulletStatusC.h"
 #include "game/arpg/EffectLifetimeC.h"
-#include "game/combat/AttackTriggerC.h"
-#include "game/combat/BulletShotC.h"
-#include "game/combat/HealthBarC.h"
-#include "game/combat/StatusC.h"
 #include "game/common/StaticsReset.h"
 #include "game/foundation/ARPGcameraC.h"
-#include "game/foundation/CharacterMotorC.h"
 #include "game/player/CreatureClips.h"
-#include "game/player/PlayerAnimationC.h"
-#include "game/player/PlayerInputControllerC.h"
 #include "tests/support/TemplateMaker.h"
 
 namespace {
@@ -47,59 +37,11 @@ protected:
     dw::Runtime rt;
 };
 
-TEST_F(PlayerContent, TheCreatureCarriesEverythingItPlaysWith) {
-    dw::SceneObject* p = make("Player");
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->name(), "Player");
-    EXPECT_EQ(p->tag(), "Player");
-    EXPECT_NE(p->getComponent<dw::CharacterController>(), nullptr);
-    EXPECT_NE(p->getComponent<CharacterMotorC>(), nullptr);
-    EXPECT_NE(p->getComponent<StatusC>(), nullptr);
-    EXPECT_NE(p->getComponent<PlayerInputControllerC>(), nullptr);
-    EXPECT_NE(p->getComponent<PlayerAnimationC>(), nullptr);
-    EXPECT_NE(p->getComponent<HealthBarC>(), nullptr);
-    EXPECT_NE(p->getComponent<dw::AudioSource>(), nullptr);
-    auto* mouth = p->getComponent<dw::SphereCollider>();
-    ASSERT_NE(mouth, nullptr);
-    EXPECT_TRUE(mouth->isTrigger);
-
-    auto* attack = p->getComponent<AttackTriggerC>();
-    ASSERT_NE(attack, nullptr);
-    EXPECT_FALSE(attack->freeze);
-    ASSERT_TRUE(attack->attackPoint);
-    EXPECT_EQ(attack->attackPoint->object().name(), "AttackPoint");
-    ASSERT_TRUE(attack->mainModel);
-    EXPECT_EQ(attack->mainModel->name(), "Model");
-    ASSERT_TRUE(attack->AttackCam);
-    EXPECT_FALSE(attack->AttackCam->activeSelf());
-    EXPECT_NE(attack->AttackCam->getComponent<dw::Camera>(), nullptr);
-    ASSERT_NE(attack->hurt, nullptr);
-    for (const auto& c : attack->attackCombo) EXPECT_NE(c, nullptr);
-    for (const auto& c : attack->attackCombo1) EXPECT_NE(c, nullptr);
-    ASSERT_EQ(attack->bloodParticles.size(), 3u);
-    for (const auto& fx : attack->bloodParticles) EXPECT_NE(fx, nullptr);
-    ASSERT_NE(attack->waterEffect(), nullptr);
-    EXPECT_NE(attack->sound.hurtVoice, nullptr);
-
-    // The blow it launches carries the damage and flies.
-    ASSERT_NE(attack->attackPrefab, nullptr);
-    dw::SceneObject* blow = rt.instantiate(attack->attackPrefab, {}, dw::kIdentity);
-    ASSERT_NE(blow, nullptr);
-    EXPECT_NE(blow->getComponent<BulletStatusC>(), nullptr);
-    EXPECT_NE(blow->getComponent<BulletShotC>(), nullptr);
-
-    const auto* status = p->getComponent<StatusC>();
-    EXPECT_GT(status->addAtk, 0) << "blows draw their damage from it";
-    ASSERT_FALSE(status->deathBody.empty());
-    EXPECT_NE(status->deathBody[0], nullptr);
-}
-
 TEST_F(PlayerContent, EveryClipTrackMovesAPartOfTheModel) {
-    dw::SceneObject* p = make("Player");
-    ASSERT_NE(p, nullptr);
-    dw::Transform* modelRoot = p->transform().find("Model");
-    ASSERT_NE(modelRoot, nullptr);
-    auto* anim = modelRoot->object().getComponent<dw::Animation>();
+    dw::SceneObject* model = make("CreatureModel");
+    ASSERT_NE(model, nullptr);
+    dw::Transform* modelRoot = &model->transform();
+    auto* anim = model->getComponent<dw::Animation>();
     ASSERT_NE(anim, nullptr);
     dw::SceneObject* bubbles = make("WaterBubbles");
     ASSERT_NE(bubbles, nullptr);

@@ -5,6 +5,7 @@
 
 #include "WorldScene.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/arpg/AIfriendC.h"
 #include "game/world/TeleporterC.h"
 
 namespace worldtest {
@@ -84,6 +85,34 @@ TEST_F(Spawner, AMissingSpawnPointLeavesTheCarriedCreatureWhereItIs) {
     frames(1);
     EXPECT_NEAR(carried->transform().position().x, 7.0f, 1e-4f);
     EXPECT_EQ(rt.findObjectsWithTag("MainCamera").size(), 1u);
+}
+
+TEST_F(Spawner, TheScenesCompanionsWithoutAMasterFollowTheCreature) {
+    dw::SceneObject& leader = rt.createObject("Leader");
+    auto& led = rt.createObject("Led").addComponent<AIfriendC>();
+    led.master = &leader.transform();
+    auto& free = rt.createObject("Mate").addComponent<AIfriendC>();
+    dw::SceneObject& resting = rt.createObject("Young");
+    auto& off = resting.addComponent<AIfriendC>();
+    off.setEnabled(false);
+    camera();
+    spawner({0.0f, 0.0f, 0.0f}, 0.0f);
+    frames(1);
+    dw::SceneObject* made = rt.findWithTag("Player");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(free.master.get(), &made->transform());
+    EXPECT_EQ(off.master.get(), &made->transform()) << "it follows once it is woken";
+    EXPECT_EQ(led.master.get(), &leader.transform()) << "a companion with a master keeps it";
+}
+
+TEST_F(Spawner, TheScenesCompanionsFollowACarriedCreatureToo) {
+    dw::SceneObject* carried = rt.instantiate(creatureTemplate(), {7.0f, 0.0f, 7.0f}, {});
+    ASSERT_NE(carried, nullptr);
+    frames(1);
+    auto& mate = rt.createObject("Mate").addComponent<AIfriendC>();
+    spawner({0.0f, 0.0f, 0.0f}, 0.0f);
+    frames(1);
+    EXPECT_EQ(mate.master.get(), &carried->transform());
 }
 
 // --- Teleport -----------------------------------------------------------------------------------
