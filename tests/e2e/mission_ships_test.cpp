@@ -67,6 +67,9 @@ TEST(MissionShips, MissionThreeIsWonByRammingShipZeroTwice) {
     EXPECT_EQ(won.timeScale(), 0.0);
 }
 
+// The mission's sea surface (its floor at 19, where the creature's lowering stops).
+constexpr double kSeaLevel = 23.0;
+
 TEST(MissionShips, TheShipsSailTheirRoutes) {
     Report start = playMission(9, {}, 6);
     Report later = playMission(9, {}, 6 + 300);
@@ -79,7 +82,7 @@ TEST(MissionShips, TheShipsSailTheirRoutes) {
         ASSERT_EQ(b.size(), 3u);
         const double dx = b[0] - a[0], dz = b[2] - a[2];
         EXPECT_GT(dx * dx + dz * dz, 10.0 * 10.0) << "five seconds under way";
-        EXPECT_NEAR(b[1], 0.4, 0.3) << "afloat";
+        EXPECT_NEAR(b[1], kSeaLevel + 0.4, 0.3) << "afloat";
     }
 }
 
