@@ -130,7 +130,8 @@ DW_COMPONENT(Camera) {
         .field("backgroundColor", &Camera::backgroundColor)
         .field("depth", &Camera::depth)
         .field("rect", &Camera::rect)
-        .field("cullingMask", &Camera::cullingMask);
+        .field("cullingMask", &Camera::cullingMask)
+        .field("underwater", &Camera::underwater);
 }
 
 }  // namespace dw

@@ -37,7 +37,8 @@ public:
     /// Layers drawn, bit per layer.
     std::uint32_t cullingMask = 0xffffffffu;
     /// The eye is under water: the camera draws with the under-water look of RenderSettings and
-    /// clears to its fog's colour. The game sets it as the camera dives and surfaces.
+    /// clears to its fog's colour. The game sets it as the camera dives and surfaces; a scene may
+    /// set it for a camera that never leaves the sea.
     bool underwater = false;
 
     /// The first enabled camera on an active object tagged "MainCamera".

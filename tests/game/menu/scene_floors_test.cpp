@@ -2,6 +2,7 @@
 // down button and the lower key lower the creature 0.7 a frame while its height is above 19.25,
 // so the deepest floor under any water lies between 19.25 - 0.7 and 19.25. Lower, and the
 // creature could never sink to it; higher, and the last lowering would push it into the floor.
+// The main menu's preview lies under a sea too, but one without water to swim in.
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,10 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "game/common/StaticsReset.h"
 #include "game/player/PlayerAnimationC.h"
+#include "game/world/TBS_Water.h"
 
 namespace {
 
@@ -107,6 +110,24 @@ TEST_F(SceneFloors, EverySceneWithWaterHasItsSeaFloorAtTheLoweringsFloorHeight) 
             << "its last lowering would put it under the floor";
     }
     EXPECT_GE(scenesWithWater, 2) << "the mission and the sandbox have water";
+}
+
+TEST_F(SceneFloors, TheMainMenusPreviewLiesUnderAWavingSeaItsCameraAlwaysSeesFromBelow) {
+    std::vector<dw::ContentError> errors;
+    for (const auto& scene : library->readSceneList(errors)) {
+        if (scene->name() == "mainmenu") rt.scenes().add(scene);
+    }
+    ASSERT_EQ(rt.scenes().size(), 1u);
+    ASSERT_TRUE(rt.loadSceneNow(0)) << rt.lastSceneError();
+    EXPECT_TRUE(rt.findObjectsWithTag("Water").empty()) << "nothing to swim in";
+    dw::Camera* camera = dw::Camera::main(rt);
+    ASSERT_NE(camera, nullptr);
+    rt.step(1.0f / 60.0f);
+    EXPECT_TRUE(camera->underwater) << "no water volume tells it so: it stays set";
+    dw::SceneObject* sea = rt.find("PreviewSea");
+    ASSERT_NE(sea, nullptr);
+    EXPECT_NE(sea->getComponent<TBS_Water>(), nullptr);
+    EXPECT_GT(sea->transform().position().y, camera->transform().position().y);
 }
 
 }  // namespace
