@@ -111,11 +111,13 @@ bool PhysicsWorld::Impl::sweepController(const CharacterController& cc, Vec3 fro
         const Impl* impl = nullptr;
         SolidFilter filter;
         btVector3 direction;
+        SweptCapsule swept;
         SweepHit best;
         std::uint64_t bestId = 0;
         bool found = false;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return filter.accepts(objectIndex(*proxy));
+            const int index = objectIndex(*proxy);
+            return filter.accepts(index) && impl->sweepMayTouch(index, swept);
         }
         void offer(float f, Vec3 point, Vec3 normal, int slot) {
             const ColliderRecord& rec = impl->record(slot);
@@ -159,6 +161,8 @@ bool PhysicsWorld::Impl::sweepController(const CharacterController& cc, Vec3 fro
     Vec3 offset = vertical ? Vec3{0.0f, (motion.y > 0.0f ? 0.5f : -0.5f) * o.sweepCylinder, 0.0f}
                            : Vec3{0.0f};
     btTransform start = toBt(from + offset, kIdentity), end = toBt(to + offset, kIdentity);
+    cb.swept = {from + offset, to + offset, o.sweepRadius,
+                vertical ? 0.0f : 0.5f * o.sweepCylinder};
     world.convexSweepTest(shape, start, end, cb);
 
     // Meshes: the few there are, each through its own triangle tree.
@@ -199,6 +203,32 @@ bool PhysicsWorld::Impl::sweepController(const CharacterController& cc, Vec3 fro
     if (!cb.found) return false;
     hit = cb.best;
     return true;
+}
+
+// In a crowd most of the neighbours in the swept box are passed clear of or left behind;
+// Bullet's sweep (an iterated distance search) would still run on every one of them, and find
+// nothing. Spheres and capsules are told apart here:
+// - the swept capsule lies within its radius and half core of the line its centre runs along,
+//   so a shape farther from that line than both radii cannot be touched;
+// - the distance of two convex shapes, one moving in a straight line, grows all the way when it
+//   grows at the start: a shape the move leaves (its core's direction from the capsule's core
+//   turned away from the motion) is never touched. Bullet's sweep gives up on it at once too.
+bool PhysicsWorld::Impl::sweepMayTouch(int index, const SweptCapsule& swept) const {
+    const SimObject& o = simObject(index);
+    if (isBody(o.kind) || o.children.size() != 1) return true;
+    const WorldShape& s = record(o.children.front()).shape;
+    if (s.kind != ShapeKind::Sphere && s.kind != ShapeKind::Capsule) return true;
+    Vec3 onSweep, onShape;
+    const float clear = swept.radius + swept.half + s.radius + kSweepSlack;
+    if (geometry::segmentSegmentDistanceSq(swept.from, swept.to, s.segmentA, s.segmentB, onSweep,
+                                           onShape) > clear * clear)
+        return false;
+    const Vec3 half{0.0f, swept.half, 0.0f};
+    const float coresApart = std::sqrt(geometry::segmentSegmentDistanceSq(
+        swept.from - half, swept.from + half, s.segmentA, s.segmentB, onSweep, onShape));
+    if (coresApart < kSweepSlack) return true;  // no clear direction between the cores
+    const Vec3 motion = swept.to - swept.from;
+    return glm::dot(motion, (onShape - onSweep) / coresApart) >= -kLeaving * glm::length(motion);
 }
 
 bool PhysicsWorld::Impl::deepestPenetration(const CharacterController& cc, Vec3 center,
@@ -248,10 +278,12 @@ void PhysicsWorld::Impl::placeController(CharacterController& cc, Vec3 center,
     refit(*o.object);
     activateForStep(r.object);
     r.solidsSeen = solidsMoved;
-    // When the controller's own transform was the only change since the last sync, the
-    // world is still in sync: the next query need not look at every collider again.
+    // When the controller's own transform was the only change since the last sync, and no
+    // other collider rode along with it, the world is still in sync: the next query need not
+    // look at every collider again.
     std::uint64_t stamp = Transform::changeStamp();
-    if (syncedStamp == stampBeforeMove && stamp <= stampBeforeMove + 1) syncedStamp = stamp;
+    if (syncedStamp == stampBeforeMove && stamp == stampBeforeMove + 1 && !othersHangOn(cc.slot_))
+        syncedStamp = stamp;
     lastPlaced = syncedStamp == stamp ? cc.slot_ : -1;
 }
 

@@ -80,6 +80,12 @@ struct PhysicsWorld::Impl {
     static constexpr float kParallel = 1e30f;
     /// A penetration normal shorter than this is not a direction to push out along.
     static constexpr float kShortestNormal = 0.5f;
+    /// Slack (metres) of the cheap look that throws out spheres and capsules a controller's
+    /// sweep passes clear of: far beyond the contact distance of Bullet's sweep (1 mm).
+    static constexpr float kSweepSlack = 0.01f;
+    /// A controller's sweep whose motion turns away from a sphere's or capsule's core by more
+    /// than this (cosine) leaves it: far beyond the error of Bullet's own direction.
+    static constexpr float kLeaving = 1e-3f;
     /// The broadphase tree is rebuilt once this many objects joined since the last rebuild,
     /// and they are at least 1 / kTreeRebuildShare of all objects (a scene just built).
     static constexpr int kTreeRebuildAfter = 256;
@@ -124,6 +130,12 @@ struct PhysicsWorld::Impl {
         int attachedAt = -1;
         // Its Bullet shape went into a body's compound (which may hold it until rebuilt).
         bool inCompound = false;
+        // It hangs on a character controller (on its object or below it), as last read.
+        bool onController = false;
+        // Controllers: whether other colliders hang on it, read when controllersLoaded was
+        // loadSeen.
+        bool othersOn = false;
+        std::uint64_t loadSeen = ~0ULL;
         std::string loggedProblem;
         // The Bullet shape and what it was built from.
         std::unique_ptr<btCollisionShape> btShape;
@@ -216,6 +228,11 @@ struct PhysicsWorld::Impl {
     float lastDt = Time::kDefaultFixedDeltaTime;
     std::uint64_t syncedStamp = ~0ULL;
     int lastPlaced = -1;  // the record of the controller placed last, while it stays in sync
+    // Bumped whenever a collider that hangs on a character controller joins, leaves or hangs
+    // elsewhere: controllers then look again at what hangs on them.
+    std::uint64_t controllersLoaded = 0;
+    // The character controllers in the world by their object.
+    std::unordered_map<const SceneObject*, int> controllersByObject;
     int addedSinceOptimize = 0;
     std::uint64_t refits = 0;
     // Bumped whenever something a controller could end up inside moves, appears or changes:
@@ -340,7 +357,10 @@ struct PhysicsWorld::Impl {
     void refreshBodyPose(int index);
     void pushBodyChildren(int index);
     bool onlyTheLastPlacedControllerChanged();
+    /// Whether other colliders hang on the controller of record `slot`, which then moves them.
+    bool othersHangOn(int slot);
     static bool collidersBelow(const SceneObject& o, const Collider& self);
+    [[nodiscard]] bool hangsOnController(const ColliderRecord& r) const;
 
     // --- Bodies, step, write-back (PhysicsWorldBodies.cpp) --------------------------------------
     void addBody(Rigidbody& rb);
@@ -433,6 +453,15 @@ struct PhysicsWorld::Impl {
     [[nodiscard]] int hitSlot(int index, const btCollisionWorld::LocalShapeInfo* info) const;
     bool prepareController(CharacterController& cc, ControllerState& state);
     bool sweepController(const CharacterController& cc, Vec3 from, Vec3 to, SweepHit& hit);
+    /// An upright capsule swept from `from` to `to` (the centre of its core segment).
+    struct SweptCapsule {
+        Vec3 from{0.0f}, to{0.0f};
+        float radius = 0.0f;
+        float half = 0.0f;  // half its core segment
+    };
+    /// Whether the sweep may touch simulation object `index`: false only for a sphere or a
+    /// capsule it passes clear of or moves away from.
+    [[nodiscard]] bool sweepMayTouch(int index, const SweptCapsule& swept) const;
     bool deepestPenetration(const CharacterController& cc, Vec3 center, Penetration& out);
     void placeController(CharacterController& cc, Vec3 center, std::uint64_t stampBeforeMove);
 

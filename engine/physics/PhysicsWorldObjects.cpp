@@ -460,6 +460,7 @@ void PhysicsWorld::Impl::addRecord(Collider& c) {
     c.world_ = &owner;
     c.slot_ = slot;
     if (marks.size() * 64 < records.size()) marks.resize(marks.size() * 2 + 64, 0);
+    if (record(slot).controller) ++controllersByObject[&c.object()];
     refreshRecord(slot, true);
     recordsDirty = true;
 }
@@ -475,6 +476,11 @@ void PhysicsWorld::Impl::removeRecord(Collider& c) {
     detach(slot);
     unlistByLayer(slot);
     if (slot == lastPlaced) lastPlaced = -1;
+    if (r.onController) ++controllersLoaded;
+    if (r.controller) {
+        auto it = controllersByObject.find(&c.object());
+        if (it != controllersByObject.end() && --it->second == 0) controllersByObject.erase(it);
+    }
     retireShape(r);
     std::uint64_t id = r.id;
     r = ColliderRecord{};

@@ -78,6 +78,10 @@ void PhysicsWorld::Impl::refreshRecord(int slot, bool force, bool light) {
         r.trigger = trigger;
         r.layer = layer;
         listByLayer(slot);
+        // A controller now carries this collider, or no longer does.
+        bool onController = hangsOnController(r);
+        if (onController || r.onController) ++controllersLoaded;
+        r.onController = onController;
     }
     std::string problem;
     WorldShape shape;
@@ -228,12 +232,24 @@ bool PhysicsWorld::Impl::onlyTheLastPlacedControllerChanged() {
     if (lastPlaced < 0 || static_cast<std::size_t>(lastPlaced) >= records.size()) return false;
     const ColliderRecord& r = record(lastPlaced);
     if (!r.collider || !r.controller) return false;
-    const Transform& t = r.collider->transform();
-    if (Transform::lastChanged() != &t || collidersBelow(t.object(), *r.collider)) return false;
+    if (Transform::lastChanged() != &r.collider->transform() || othersHangOn(lastPlaced))
+        return false;
     refreshRecord(lastPlaced, false, true);
     pushDirty();
     syncedStamp = Transform::changeStamp();
     return true;
+}
+
+// A look through the controller's object and everything below it, made again only after a
+// collider on some controller joined, left or hung elsewhere: every move of a crowd of walkers
+// would otherwise read every part of every walker.
+bool PhysicsWorld::Impl::othersHangOn(int slot) {
+    ColliderRecord& r = record(slot);
+    if (r.loadSeen != controllersLoaded) {
+        r.othersOn = collidersBelow(r.collider->object(), *r.collider);
+        r.loadSeen = controllersLoaded;
+    }
+    return r.othersOn;
 }
 
 // Whether the object or anything below it carries a collider other than `self`.
@@ -243,6 +259,18 @@ bool PhysicsWorld::Impl::collidersBelow(const SceneObject& o, const Collider& se
     }
     for (const Transform* child : o.transform().children()) {
         if (collidersBelow(child->object(), self)) return true;
+    }
+    return false;
+}
+
+// Whether a character controller in the world, other than the record's own collider, sits on
+// its object or on one above it.
+bool PhysicsWorld::Impl::hangsOnController(const ColliderRecord& r) const {
+    const Transform& own = r.collider->transform();
+    for (const Transform* t = &own; t; t = t->parent()) {
+        auto it = controllersByObject.find(&t->object());
+        if (it == controllersByObject.end()) continue;
+        if (it->second - (r.controller && t == &own ? 1 : 0) > 0) return true;
     }
     return false;
 }

@@ -1,6 +1,8 @@
 // CharacterController: ground, walls, slopes, steps, ceilings and the contact report.
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "PhysicsScene.h"
@@ -293,6 +295,109 @@ TEST_F(CharacterControllerTest, DoesNotStopOnItsOwnTriggersOrChildren) {
     box("Volume", {1.5f, 1.0f, 0.0f}, {1.0f, 2.0f, 1.0f}, kIdentity, true);
     walk(cc, {0.1f, 0.0f, 0.0f}, 30);
     EXPECT_NEAR(cc.transform().position().x, 3.0f, 1e-3f);
+}
+
+// Round things in the way: the sweep meets spheres, capsules and other controllers where
+// they are, and passes those it only goes by or walks away from. A controller's capsule here
+// is 0.58 round (radius and skin) about a core 1 tall, with no step offset.
+TEST_F(CharacterControllerTest, MeetsSpheresCapsulesAndOtherControllersOnlyWhereItTouchesThem) {
+    struct Case {
+        const char* name;
+        std::function<Collider&(Runtime&)> obstacle;
+        Vec3 move;  // per frame
+        int frames;
+        Vec3 end;
+        bool hit;
+    };
+    auto ball = [](Vec3 at, float radius) {
+        return [=](Runtime& rt) -> Collider& {
+            BuildScope scope(rt);
+            SceneObject& o = rt.createObject("Obstacle");
+            o.transform().setPosition(at);
+            auto& s = o.addComponent<SphereCollider>();
+            s.radius = radius;
+            return s;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"head on into a sphere",
+         ball({3.0f, 0.0f, 0.0f}, 0.5f),
+         {0.1f, 0.0f, 0.0f},
+         40,
+         {3.0f - 1.08f, 0.0f, 0.0f},
+         true},
+        {"by a sphere just out of reach",
+         ball({2.0f, 0.0f, 1.1f}, 0.5f),
+         {0.1f, 0.0f, 0.0f},
+         40,
+         {4.0f, 0.0f, 0.0f},
+         false},
+        {"away from a sphere it touches",
+         ball({-1.08f, 0.0f, 0.0f}, 0.5f),
+         {0.1f, 0.0f, 0.0f},
+         10,
+         {1.0f, 0.0f, 0.0f},
+         false},
+        {"down onto a sphere",
+         ball({0.0f, -3.0f, 0.0f}, 0.5f),
+         {0.0f, -0.2f, 0.0f},
+         20,
+         {0.0f, -3.0f + 1.08f + 0.5f, 0.0f},
+         true},
+        {"up into a sphere",
+         ball({0.0f, 3.0f, 0.0f}, 0.5f),
+         {0.0f, 0.2f, 0.0f},
+         20,
+         {0.0f, 3.0f - 1.08f - 0.5f, 0.0f},
+         true},
+        {"into a capsule lying across",
+         [](Runtime& rt) -> Collider& {
+             BuildScope scope(rt);
+             SceneObject& o = rt.createObject("Obstacle");
+             o.transform().setPosition({3.0f, 0.0f, 0.0f});
+             auto& c = o.addComponent<CapsuleCollider>();
+             c.radius = 0.3f;
+             c.height = 4.0f;
+             c.direction = Axis::Z;
+             return c;
+         },
+         {0.1f, 0.0f, 0.0f},
+         40,
+         {3.0f - 0.58f - 0.3f, 0.0f, 0.0f},
+         true},
+        {"into another controller",
+         [](Runtime& rt) -> Collider& {
+             BuildScope scope(rt);
+             SceneObject& o = rt.createObject("Obstacle");
+             o.transform().setPosition({3.0f, 0.0f, 0.0f});
+             return o.addComponent<CharacterController>();
+         },
+         {0.1f, 0.0f, 0.0f},
+         40,
+         {3.0f - 1.08f, 0.0f, 0.0f},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Collider& obstacle = c.obstacle(rt);
+        CharacterController& cc = controller({0.0f, 0.0f, 0.0f});
+        cc.stepOffset = 0.0f;
+        HitLog& log = cc.object().addComponent<HitLog>();
+        step();
+        for (int i = 0; i < c.frames; ++i) cc.move(c.move);
+        const Vec3 p = cc.transform().position();
+        // Bullet's sweep stops within a millimetre of the contact.
+        EXPECT_NEAR(p.x, c.end.x, 2e-3f);
+        EXPECT_NEAR(p.y, c.end.y, 2e-3f);
+        EXPECT_NEAR(p.z, c.end.z, 2e-3f);
+        const bool touched =
+            std::any_of(log.hits.begin(), log.hits.end(),
+                        [&](const ControllerHit& h) { return h.collider == &obstacle; });
+        EXPECT_EQ(touched, c.hit);
+        rt.destroy(obstacle.object());
+        rt.destroy(cc.object());
+        step();
+    }
 }
 
 }  // namespace

@@ -207,6 +207,51 @@ TEST_F(QueryTest, AControllerThatMovedAndTurnedIsSeenWithWhatHangsOnIt) {
     EXPECT_TRUE(at({10.0f, 0.0f, 3.0f}).empty()) << "no mouth left where it was";
 }
 
+TEST_F(QueryTest, WhatHangsOnAControllerMovesWithItAtOnce) {
+    for (int i = 0; i < 30; ++i) sphere("rock" + std::to_string(i), {40.0f + i, 0.0f, 0.0f}, 0.5f);
+    CharacterController& walker = controller({0.0f, 0.0f, 0.0f}, "Walker");
+    step();
+    std::vector<Collider*> found;
+    auto at = [&](Vec3 p) {
+        world().overlapSphere(p, 0.2f, found);
+        return names(found);
+    };
+    auto walk = [&] {
+        walker.move({0.0f, 0.0f, 1.0f});
+        walker.transform().setEulerAngles({0.0f, 0.0f, 0.0f});
+    };
+    // Walking with nothing on it, then with a jaw that joins below it.
+    walk();
+    walk();
+    {
+        BuildScope scope(rt);
+        SceneObject& jaw = rt.createObject("Jaw", &walker.transform());
+        jaw.transform().setLocalPosition({0.0f, 0.0f, 4.0f});
+        jaw.addComponent<SphereCollider>().radius = 0.5f;
+    }
+    walk();
+    EXPECT_EQ(at({0.0f, 0.0f, 7.0f}), std::vector<std::string>{"Jaw"});
+
+    // A move alone (no turn after it) carries the jaw too.
+    walker.move({0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(at({0.0f, 0.0f, 8.0f}), std::vector<std::string>{"Jaw"});
+    EXPECT_TRUE(at({0.0f, 0.0f, 7.0f}).empty()) << "no jaw left where it was";
+
+    // A collider put below it from elsewhere rides along as well.
+    SphereCollider& tail = sphere("Tail", {0.0f, 0.0f, 2.0f}, 0.5f);
+    step();
+    tail.transform().setParent(&walker.transform());
+    walk();
+    EXPECT_EQ(at({0.0f, 0.0f, 3.0f}), std::vector<std::string>{"Tail"});
+
+    // With both gone the walker is still seen where it walks.
+    rt.destroy(tail.object());
+    rt.destroy(walker.transform().find("Jaw")->object());
+    step();
+    walk();
+    EXPECT_EQ(at({0.0f, 0.0f, 6.0f}), std::vector<std::string>{"Walker"});
+}
+
 TEST_F(QueryTest, RaycastHitsTheNearestCollider) {
     BoxCollider& a = box("A", {3.0f, 0.0f, 0.0f}, Vec3{1.0f});
     BoxCollider& b = box("B", {6.0f, 0.0f, 0.0f}, Vec3{1.0f});
