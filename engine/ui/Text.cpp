@@ -12,6 +12,7 @@ DW_COMPONENT(Text) {
         .field<Vec4>("color", &Text::color)
         .field("alignment", &Text::alignment)
         .field("wrap", &Text::wrap)
+        .field("outline", &Text::outline)
         .field<bool>("raycastTarget", &Text::raycastTarget);
 }
 
@@ -26,6 +27,8 @@ void Text::addDrawCommands(UiDrawList& list, const UiElement& element) const {
     c.fontSize = static_cast<float>(fontSize) * element.scale;
     c.alignment = alignment;
     c.wrap = wrap;
+    // The rim fades with the text.
+    c.outline = Vec4(outline.x, outline.y, outline.z, outline.w * c.color.w);
 }
 
 }  // namespace dw

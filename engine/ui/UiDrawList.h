@@ -39,6 +39,8 @@ struct UiDrawCommand {
     float fontSize = 0.0f;
     TextAlignment alignment = TextAlignment::UpperLeft;
     bool wrap = true;
+    /// Texts: the rim's colour (none while its alpha is 0).
+    Vec4 outline{0.0f};
 };
 
 struct UiDrawList {

@@ -111,7 +111,7 @@ void UiSystem::paint(std::size_t first, std::size_t end) {
                 break;
             }
             case UiDrawType::Text:
-                painter.text(c.rect, c.text, c.fontSize, c.color, c.alignment, c.wrap);
+                painter.text(c.rect, c.text, c.fontSize, c.color, c.alignment, c.wrap, c.outline);
                 // What floats in the GUI pass (damage numbers) keeps off the UI's texts.
                 if (pass && c.color.w > 0.0f)
                     pass->keepClear(

@@ -7,11 +7,15 @@
 #include "engine/settings/Settings.h"
 #include "game/common/SettingKeys.h"
 #include "game/common/Tags.h"
+#include "game/menu/ModelSkin.h"
 
 DW_COMPONENT(PlayerSkin) {
     c.field("skins", &PlayerSkin::skins)
         .field("renderers", &PlayerSkin::renderers)
-        .field("parts", &PlayerSkin::parts);
+        .field("parts", &PlayerSkin::parts)
+        .field("trim", &PlayerSkin::trim)
+        .field("trimParts", &PlayerSkin::trimParts)
+        .field("trimShade", &PlayerSkin::trimShade);
 }
 
 int PlayerSkin::chosenPosition() const {
@@ -29,28 +33,26 @@ int PlayerSkin::chosenPosition() const {
 }
 
 bool PlayerSkin::findParts() {
-    if (parts.empty()) return true;
+    if (parts.empty() && trimParts.empty()) return true;
     dw::SceneObject* creature = runtime().findWithTag(tags::kPlayer);
     if (!creature) return false;
-    for (const std::string& path : parts) {
-        dw::Transform* part = creature->transform().find(path);
-        if (auto* r = part ? part->object().getComponent<dw::MeshRenderer>() : nullptr)
-            renderers.emplace_back(*r);
-    }
+    auto collect = [creature](const std::vector<std::string>& paths,
+                              std::vector<dw::Ref<dw::MeshRenderer>>& into) {
+        for (const std::string& path : paths) {
+            dw::Transform* part = creature->transform().find(path);
+            if (auto* r = part ? part->object().getComponent<dw::MeshRenderer>() : nullptr)
+                into.emplace_back(*r);
+        }
+    };
+    collect(parts, renderers);
+    collect(trimParts, trim);
     return true;
 }
 
 void PlayerSkin::update() {
-    if (renderers.empty() && !findParts()) return;  // the creature is not made yet
+    if (renderers.empty() && trim.empty() && !findParts()) return;  // the creature is not made yet
     setEnabled(false);
     if (skins.empty()) return;
     const auto& skin = skins[static_cast<std::size_t>(chosenPosition())];
-    if (!skin) return;
-    for (const auto& r : renderers) {
-        if (!r) continue;
-        // The skin carries the character's colours: no tint over it.
-        dw::Material& m = r->material();
-        m.mainTexture = skin;
-        m.color = dw::Vec4{1.0f};
-    }
+    if (skin) wearSkin(skin, renderers, trim, trimShade);
 }

@@ -27,6 +27,11 @@ public:
     /// Without `renderers`: the paths of those renderers below the creature tagged "Player"
     /// ("Model/Torso/Body").
     std::vector<std::string> parts;
+    /// The trim (fins, dorsal, fluke), which wears the skin a shade darker.
+    std::vector<dw::Ref<dw::MeshRenderer>> trim;
+    /// Without `renderers`: the paths of the trim below the creature tagged "Player".
+    std::vector<std::string> trimParts;
+    float trimShade = 0.7f;
 
     /// Dresses the creature once it is there (in the frame it is made), then switches off.
     void update() override;
@@ -35,6 +40,7 @@ public:
     [[nodiscard]] int chosenPosition() const;
 
 private:
-    /// Fills `renderers` from `parts` of the creature tagged "Player"; false while there is none.
+    /// Fills `renderers` and `trim` from `parts` and `trimParts` of the creature tagged "Player";
+    /// false while there is none.
     bool findParts();
 };

@@ -86,13 +86,15 @@ public:
     /// Grants the video reward (called when a rewarded video was watched to the end).
     void ShowRewardedAd();
 
+    /// Whether the character at position `i` has been bought here (false without a texture).
+    [[nodiscard]] bool owned(int i) const;
+
 private:
     int rewardSubscription_ = 0;
 
     [[nodiscard]] std::shared_ptr<dw::Texture2D> textureAt(int i) const;
     /// The stored key of a character's ownership; empty when the position has no texture.
     [[nodiscard]] std::string textureKey(int i) const;
-    [[nodiscard]] bool owned(int i) const;
     void showCharacter(int i);
     void setPriceShown(bool shown);
     void setPlayable(bool playable);

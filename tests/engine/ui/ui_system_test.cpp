@@ -61,6 +61,23 @@ TEST(UiDrawing, TextsScaleWithTheirCanvas) {
     EXPECT_EQ(c.alignment, TextAlignment::MiddleRight);
 }
 
+TEST(UiDrawing, AnOutlinedTextIsPaintedWithItsRimAndTheRimFadesWithIt) {
+    UiTestScene scene;
+    auto& text = scene.element("Label", {10, 10, 200, 40}).addComponent<Text>();
+    text.text = "BITE";
+    text.fontSize = 24;
+    scene.step();
+    const int plainVertices = scene.runtime.service<GuiContext>().drawData()->TotalVtxCount;
+    EXPECT_EQ(scene.ui().drawList().commands.at(0).outline.w, 0.0f);
+
+    text.outline = {0.0f, 0.0f, 0.0f, 0.8f};
+    text.color = {1.0f, 1.0f, 1.0f, 0.5f};
+    scene.step();
+    EXPECT_FLOAT_EQ(scene.ui().drawList().commands.at(0).outline.w, 0.4f);
+    EXPECT_GT(scene.runtime.service<GuiContext>().drawData()->TotalVtxCount, plainVertices)
+        << "the rim's glyphs are painted under the text's";
+}
+
 TEST(UiDrawing, PaintsIntoTheImGuiFrameWithTexturesAsIds) {
     UiTestScene scene;
     auto texture = std::make_shared<Texture2D>("panel", 8, 8);

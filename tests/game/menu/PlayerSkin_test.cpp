@@ -73,6 +73,8 @@ TEST_F(Skin, ACreatureMadeLaterIsDressedByItsPartsInTheFrameItIsMade) {
     auto& skin = rt.createObject("PlayerSpawner").addComponent<PlayerSkin>();
     skin.skins = skins;
     skin.parts = {"Model/Body", "Model/Missing"};
+    skin.trimParts = {"Model/Fin"};
+    skin.trimShade = 0.6f;
     rt.step(1.0f / 32.0f);
     EXPECT_TRUE(skin.enabled()) << "still waiting for the creature";
 
@@ -80,9 +82,13 @@ TEST_F(Skin, ACreatureMadeLaterIsDressedByItsPartsInTheFrameItIsMade) {
     creature.setTag("Player");
     dw::SceneObject& model = rt.createObject("Model", &creature.transform());
     auto& body = rt.createObject("Body", &model.transform()).addComponent<dw::MeshRenderer>();
+    auto& fin = rt.createObject("Fin", &model.transform()).addComponent<dw::MeshRenderer>();
     rt.step(1.0f / 32.0f);
     EXPECT_EQ(body.material().mainTexture, skins[1]);
     EXPECT_EQ(body.material().color, dw::Vec4{1.0f});
+    // The fins wear the same skin a shade darker, so no part stays in the free colours.
+    EXPECT_EQ(fin.material().mainTexture, skins[1]);
+    EXPECT_EQ(fin.material().color, (dw::Vec4{0.6f, 0.6f, 0.6f, 1.0f}));
     EXPECT_FALSE(skin.enabled()) << "dressed once";
 }
 
