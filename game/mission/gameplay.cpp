@@ -16,6 +16,7 @@
 #include "game/common/SettingKeys.h"
 #include "game/common/StaticsReset.h"
 #include "game/common/Tags.h"
+#include "game/mission/MissionGoals.h"
 
 DW_COMPONENT(gameplay) {
     c.field("Currentlevel", &gameplay::Currentlevel)
@@ -68,29 +69,6 @@ const bool kTallySection = [] {
 
 // --- [SECTION] The mission tables --------------------------------------------------------------
 
-// One condition of a goal: a tally compared with a count.
-struct GoalCondition {
-    const int* tally;
-    bool exactly;  // equal to the count; otherwise at least the count
-    int count;
-};
-
-// Missions 1 to 3 want the tally to equal the count, not to pass it.
-const std::vector<GoalCondition> kGoals[gameplay::kMissionCount] = {
-    {{&gameplay::diamond, true, 2}},
-    {{&gameplay::human, true, 2}},
-    {{&gameplay::ship, true, 1}},
-    {{&gameplay::shark, false, 1}, {&gameplay::fish, false, 2}},
-    {{&gameplay::shark, false, 1}},
-    {{&gameplay::dolphin, false, 1}, {&gameplay::ship, false, 1}},
-    {{&gameplay::human, false, 3}},
-    {{&gameplay::fish, false, 3}},
-    {{&gameplay::ship, false, 2}, {&gameplay::shark, false, 2}},
-    {{&gameplay::dolphin, false, 2}, {&gameplay::shark, false, 2}},
-    {{&gameplay::dolphin, false, 2}, {&gameplay::ship, false, 2}, {&gameplay::shark, false, 2}},
-    {{&gameplay::fish, false, 2}, {&gameplay::shark, false, 2}},
-};
-
 // The Enemy entries of missions 1 to 8; missions 9 to 12 are written out in enemiesOf.
 const std::vector<int> kLevelSetup[8] = {
     {2, 3},
@@ -111,8 +89,8 @@ dw::Settings& settingsOf(dw::Runtime& runtime) {
 
 bool gameplay::goalMet(int mission) {
     if (mission < 1 || mission > kMissionCount) return false;
-    for (const GoalCondition& g : kGoals[mission - 1]) {
-        if (g.exactly ? *g.tally != g.count : *g.tally < g.count) return false;
+    for (const GoalCondition& g : MissionGoals::of(mission)) {
+        if (!g.met()) return false;
     }
     return true;
 }
