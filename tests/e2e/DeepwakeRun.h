@@ -33,6 +33,16 @@ inline Json click(const std::string& object) {
 inline Json teleport(const std::string& object, const std::string& to) {
     return {{"teleport", {{"object", object}, {"to", to}}}};
 }
+/// Fingers, in pixels of the 1280 x 720 screen.
+inline Json fingerDown(int id, double x, double y) {
+    return {{"finger_down", {{"id", id}, {"x", x}, {"y", y}}}};
+}
+inline Json fingerMove(int id, double x, double y) {
+    return {{"finger_move", {{"id", id}, {"x", x}, {"y", y}}}};
+}
+inline Json fingerUp(int id) {
+    return {{"finger_up", {{"id", id}}}};
+}
 
 /// The report a run wrote at exit, with look-ups by object path.
 class Report {

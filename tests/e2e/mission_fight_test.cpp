@@ -14,14 +14,15 @@ Json axis(const char* name, float value) {
     return {{"axis", {{"name", name}, {"value", value}}}};
 }
 
-// From the menu into mission 5 (one shark to kill), the stick held towards the first shark for
-// as long as it takes to come within its sight, then let go.
+// From the menu into mission 5 (one shark to kill): the stick turns the creature towards the
+// first shark, then swims it forward for as long as it takes to come within its sight, then lets
+// go.
 std::vector<ScriptEvent> swimToTheSharkAndWait() {
     return {{kPlay, click("PlayButton")},
-            {10, axis("Horizontal", -0.83f)},
-            {10, axis("Vertical", 0.55f)},
-            {165, axis("Horizontal", 0.0f)},
-            {165, axis("Vertical", 0.0f)}};
+            {10, axis("Horizontal", -1.0f)},
+            {36, axis("Horizontal", 0.0f)},
+            {36, axis("Vertical", 1.0f)},
+            {166, axis("Vertical", 0.0f)}};
 }
 
 TEST(MissionFight, ACreatureThatSwimsToTheSharksAndDoesNotFightBackDiesAndFails) {

@@ -138,15 +138,19 @@ TEST(MissionFlow, TheRiseKeyDoesNotMoveTheCreatureWhilePaused) {
 }
 
 TEST(MissionFlow, MissionOneIsWonWithTheStickAlone) {
-    // The stick feeds "Horizontal" and "Vertical"; the script holds them as a thumb would: first
-    // towards the diamond on the left, then across to the one on the right (at walking speed).
+    // The stick feeds "Horizontal" and "Vertical"; the script holds them as a thumb would. Sideways
+    // turns the creature with the camera, forward swims where it looks: a turn to the diamond on
+    // the left, the swim to it, a turn back across to the one on the right and the swim there.
     auto stick = [](float h, float v) {
         return std::vector<Json>{{{"axis", {{"name", "Horizontal"}, {"value", h}}}},
                                  {{"axis", {{"name", "Vertical"}, {"value", v}}}}};
     };
     std::vector<ScriptEvent> script = {{kPlay, click("PlayButton")}};
-    for (const auto& [frame, h, v] :
-         {std::tuple{10L, 0.77f, 0.64f}, {166L, -0.945f, 0.327f}, {441L, 0.0f, 0.0f}}) {
+    for (const auto& [frame, h, v] : {std::tuple{10L, 1.0f, 0.0f},
+                                      {32L, 0.0f, 1.0f},
+                                      {182L, -1.0f, 0.0f},
+                                      {235L, 0.0f, 1.0f},
+                                      {525L, 0.0f, 0.0f}}) {
         for (Json& a : stick(h, v)) script.push_back({frame, a});
     }
     DeepwakeRun run;

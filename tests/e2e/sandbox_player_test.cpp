@@ -1,6 +1,7 @@
 // Whole-game runs of the sandbox (`deepwake --scene sandbox`): the creature swallows prey, bites
 // and finishes the targets to death, leaves and enters water, and walks and sprints, as the
-// tallies and the objects of the report show.
+// tallies and the objects of the report show. The creature is steered by fingers on the screen's
+// stick and buttons, as on a phone.
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,18 @@ namespace e2e {
 namespace {
 
 constexpr long kMoved = 5;  // the frame of the first teleport
-constexpr int kLeftShift = 304;
-constexpr int kW = 119;
 
-Json buttonDown(const std::string& name) {
-    return {{"button_down", name}};
-}
-Json keyDown(int code) {
-    return {{"key_down", code}};
+// Centres of the stick and the buttons, in pixels of the 1280 x 720 screen; the stick moves 90
+// pixels at full deflection.
+constexpr double kStickX = 160, kStickY = 560;
+constexpr double kBiteX = 1154, kBiteY = 594;
+constexpr double kSprintX = 990, kSprintY = 632;
+constexpr double kFinisherX = 979, kFinisherY = 479;
+
+/// A thumb pushing the stick fully forward from frame `from` on.
+void stickForward(std::vector<ScriptEvent>& events, long from) {
+    events.push_back({from, fingerDown(0, kStickX, kStickY)});
+    events.push_back({from + 1, fingerMove(0, kStickX, kStickY - 90)});
 }
 
 Report sandbox(const std::vector<ScriptEvent>& events, long frames) {
@@ -66,7 +71,8 @@ TEST(SandboxRun, SwallowingPreyRaisesItsTally) {
 
 TEST(SandboxRun, BitingTheSharkTargetToDeathRaisesShark) {
     Report r = sandbox(
-        {{kMoved, teleport("Player", "SharkSpot")}, {kMoved + 5, buttonDown("Fire2")}}, 400);
+        {{kMoved, teleport("Player", "SharkSpot")}, {kMoved + 5, fingerDown(1, kBiteX, kBiteY)}},
+        400);
     EXPECT_EQ(r.tally("shark"), 1);
     EXPECT_EQ(r.tally("mermaid"), 0);
     EXPECT_EQ(r.tally("dolphin"), 0);
@@ -77,14 +83,15 @@ TEST(SandboxRun, BitingTheSharkTargetToDeathRaisesShark) {
 
 TEST(SandboxRun, TheFinisherKillsTheDolphinTargetInSlowMotion) {
     // In slow motion (0.4) the finisher's 1.5 game seconds take 225 frames.
-    Report during = sandbox(
-        {{kMoved, teleport("Player", "DolphinSpot")}, {kMoved + 5, click("Finisher")}}, 100);
+    const std::vector<ScriptEvent> tap = {{kMoved, teleport("Player", "DolphinSpot")},
+                                          {kMoved + 5, fingerDown(1, kFinisherX, kFinisherY)},
+                                          {kMoved + 6, fingerUp(1)}};
+    Report during = sandbox(tap, 100);
     EXPECT_NEAR(during.timeScale(), 0.4, 1e-6);
     EXPECT_TRUE(during.active("/Player/AttackCam"));
     EXPECT_EQ(during.tally("dolphin"), 1) << "one blow kills while the finisher lasts";
 
-    Report after = sandbox(
-        {{kMoved, teleport("Player", "DolphinSpot")}, {kMoved + 5, click("Finisher")}}, 260);
+    Report after = sandbox(tap, 260);
     EXPECT_DOUBLE_EQ(after.timeScale(), 1.0);
     EXPECT_FALSE(after.active("/Player/AttackCam"));
     EXPECT_FALSE(after.exists("/Targets/DolphinTarget"));
@@ -101,8 +108,12 @@ TEST(SandboxRun, LeavingTheWaterHidesTheBubblesAndThePoolShowsThemAgain) {
 
 TEST(SandboxRun, SprintingCoversMoreGroundThanWalking) {
     const long frames = 90;
-    Report walk = sandbox({{kMoved, keyDown(kW)}}, frames);
-    Report sprint = sandbox({{kMoved, keyDown(kW)}, {kMoved, keyDown(kLeftShift)}}, frames);
+    std::vector<ScriptEvent> walking;
+    stickForward(walking, kMoved);
+    std::vector<ScriptEvent> sprinting = walking;
+    sprinting.push_back({kMoved + 1, fingerDown(1, kSprintX, kSprintY)});
+    Report walk = sandbox(walking, frames);
+    Report sprint = sandbox(sprinting, frames);
     const double walked = positionZ(walk, "/Player");
     const double sprinted = positionZ(sprint, "/Player");
     EXPECT_GT(walked, 3.0);

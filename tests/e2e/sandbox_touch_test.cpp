@@ -11,20 +11,10 @@ namespace e2e {
 namespace {
 
 // Pixels of the 1280 x 720 screen: the stick's centre (bottom left, 90 pixels of travel), a free
-// spot of the drag pad (the right half, above the buttons) and the bite button (bottom right).
+// spot of the drag pad (anywhere off the stick and the buttons) and the bite button (bottom right).
 constexpr double kStickX = 160, kStickY = 560;
 constexpr double kPadX = 900, kPadY = 200;
-constexpr double kBiteX = 1165, kBiteY = 605;
-
-Json fingerDown(int id, double x, double y) {
-    return {{"finger_down", {{"id", id}, {"x", x}, {"y", y}}}};
-}
-Json fingerMove(int id, double x, double y) {
-    return {{"finger_move", {{"id", id}, {"x", x}, {"y", y}}}};
-}
-Json fingerUp(int id) {
-    return {{"finger_up", {{"id", id}}}};
-}
+constexpr double kBiteX = 1154, kBiteY = 594;
 
 /// A finger on the stick pushed fully forward from `from` on.
 void pushStickForward(std::vector<ScriptEvent>& events, long from) {
@@ -32,11 +22,13 @@ void pushStickForward(std::vector<ScriptEvent>& events, long from) {
     events.push_back({from + 1, fingerMove(0, kStickX, kStickY - 90)});
 }
 
-/// A finger dragged right across the pad, 12 pixels a frame, from frame `from` for `frames`.
-void dragRight(std::vector<ScriptEvent>& events, int id, long from, long frames) {
-    events.push_back({from, fingerDown(id, kPadX - 200, kPadY)});
+/// A finger dragged right across the pad, 12 pixels a frame, from frame `from` for `frames`,
+/// starting at `x`.
+void dragRight(std::vector<ScriptEvent>& events, int id, long from, long frames,
+               double x = kPadX - 200) {
+    events.push_back({from, fingerDown(id, x, kPadY)});
     for (long i = 1; i <= frames; ++i)
-        events.push_back({from + i, fingerMove(id, kPadX - 200 + 12.0 * i, kPadY)});
+        events.push_back({from + i, fingerMove(id, x + 12.0 * i, kPadY)});
     events.push_back({from + frames + 1, fingerUp(id)});
 }
 
@@ -85,12 +77,15 @@ TEST(SandboxTouch, AFingerOnTheStickSwimsTheCreatureForward) {
 }
 
 TEST(SandboxTouch, AFingerDraggedOnTheFreeScreenTurnsTheCamera) {
-    std::vector<ScriptEvent> events;
-    dragRight(events, 1, 10, 30);
-    Runs r = sandboxWithFingers(events, 60);
-    EXPECT_GT(cameraTurn(r.start, r.end), 20.0) << "the camera orbits the creature";
-    EXPECT_LT(flatDistance(r.start.position("/Player"), r.end.position("/Player")), 0.5)
-        << "the creature stays where it is";
+    // On the right half, and on the left half above the stick: anywhere free.
+    for (double x : {kPadX - 200, 200.0}) {
+        std::vector<ScriptEvent> events;
+        dragRight(events, 1, 10, 30, x);
+        Runs r = sandboxWithFingers(events, 60);
+        EXPECT_GT(cameraTurn(r.start, r.end), 20.0) << x << ": the camera orbits the creature";
+        EXPECT_LT(flatDistance(r.start.position("/Player"), r.end.position("/Player")), 0.5)
+            << x << ": the creature stays where it is";
+    }
 }
 
 TEST(SandboxTouch, TwoFingersSteerAndTurnAtOnceAndAThirdBites) {
@@ -109,6 +104,42 @@ TEST(SandboxTouch, TwoFingersSteerAndTurnAtOnceAndAThirdBites) {
     DeepwakeRun run;
     Report bitten = run.play(bite, 400, {"--scene", "sandbox"});
     EXPECT_EQ(bitten.tally("shark"), 1);
+}
+
+/// The flat angle between two directions, degrees (0..180).
+double angleBetween(double ax, double az, double bx, double bz) {
+    double d = std::fabs(std::atan2(ax, az) - std::atan2(bx, bz)) * 180.0 / M_PI;
+    return d > 180.0 ? 360.0 - d : d;
+}
+
+// The stick pushed forward and to the left, at 60 and at 30 frames a second: creature and camera
+// turn together, a little each frame, and the creature swims away from the camera, where the
+// player looks, never back towards it.
+TEST(SandboxTouch, TheStickSteersTheCreatureWhereThePlayerLooksAtThirtyAndSixtyFps) {
+    for (double fps : {60.0, 30.0}) {
+        const std::string dt = std::to_string(1.0 / fps);
+        const long second = static_cast<long>(fps);
+        std::vector<ScriptEvent> events = {{10, fingerDown(0, kStickX, kStickY)},
+                                           {11, fingerMove(0, kStickX - 55, kStickY - 70)}};
+        DeepwakeRun run;
+        std::vector<Report> at;
+        for (long frames :
+             {10 + second, 11 + second, 10 + 2 * second, 10 + 2 * second + second / 4})
+            at.push_back(run.play(events, frames, {"--scene", "sandbox", "--frame-dt", dt}));
+
+        // The turn is a fixed amount a frame, so a second at 30 fps turns half as far.
+        EXPECT_GT(cameraTurn(at[0], at[2]), 25.0) << fps << " fps: a second of stick turns";
+        EXPECT_LT(cameraTurn(at[0], at[1]), 4.0) << fps << " fps: one frame turns a little";
+
+        // The last quarter second's swim, against the camera's look at the creature.
+        const std::vector<double> from = at[2].position("/Player");
+        const std::vector<double> to = at[3].position("/Player");
+        const std::vector<double> cam = at[3].position("/MainCamera");
+        ASSERT_GT(flatDistance(from, to), 0.1) << fps << " fps: the creature swims";
+        EXPECT_LT(angleBetween(to[0] - from[0], to[2] - from[2], to[0] - cam[0], to[2] - cam[2]),
+                  35.0)
+            << fps << " fps: it swims away from the camera, where the player looks";
+    }
 }
 
 }  // namespace
