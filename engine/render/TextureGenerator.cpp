@@ -160,6 +160,8 @@ std::shared_ptr<Texture2D> TextureGenerator::byName(std::string_view name) {
     if (name == "green") return solid("green", {60, 180, 75, 255});
     if (name == "blue") return solid("blue", {40, 90, 220, 255});
     if (name == "yellow") return solid("yellow", {245, 210, 60, 255});
+    // A dark, see-through ground for panels over the game.
+    if (name == "shade") return solid("shade", {5, 16, 26, 170});
     if (name == "checker") return checker();
     if (name == "sand") return sand();
     if (name == "water") return water();

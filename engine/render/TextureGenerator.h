@@ -29,8 +29,9 @@ public:
     /// The sound button's pictures: a speaker with waves ("on") or crossed out ("off").
     static std::shared_ptr<Texture2D> speakerIcon(bool on, int size = 64);
 
-    /// Named textures: "white", "black", "grey", "red", "green", "blue", "yellow", "checker",
-    /// "sand", "water", "rock", "sky", "on", "off"; nullptr for any other name.
+    /// Named textures: "white", "black", "grey", "red", "green", "blue", "yellow", "shade" (dark,
+    /// see-through), "checker", "sand", "water", "rock", "sky", "on", "off"; nullptr for any
+    /// other name.
     static std::shared_ptr<Texture2D> byName(std::string_view name);
 };
 
