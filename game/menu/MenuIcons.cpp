@@ -31,6 +31,23 @@ std::shared_ptr<dw::Texture2D> paintLock() {
     return std::make_shared<dw::Texture2D>("icon_lock", kSize, kSize, std::move(pixels));
 }
 
+// A map mark: a gold disc with a dark rim, so it reads over sea and land.
+std::shared_ptr<dw::Texture2D> paintMarker() {
+    std::vector<dw::Rgba8> pixels(kSize * kSize, dw::Rgba8{0, 0, 0, 0});
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float r =
+                std::hypot(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f);
+            dw::Rgba8& p = pixels[static_cast<std::size_t>(y * kSize + x)];
+            if (r <= 22.0f)
+                p = dw::Rgba8{255, 214, 70, 255};
+            else if (r <= 30.0f)
+                p = dw::Rgba8{20, 20, 20, 230};
+        }
+    }
+    return std::make_shared<dw::Texture2D>("icon_marker", kSize, kSize, std::move(pixels));
+}
+
 const bool kRegistered = [] {
     dw::Resources::addProvider<dw::Texture2D>(
         [](std::string_view name) { return MenuIcons::byName(name); });
@@ -40,5 +57,7 @@ const bool kRegistered = [] {
 }  // namespace
 
 std::shared_ptr<dw::Texture2D> MenuIcons::byName(std::string_view name) {
-    return name == "icon_lock" ? paintLock() : nullptr;
+    if (name == "icon_lock") return paintLock();
+    if (name == "icon_marker") return paintMarker();
+    return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// MenuIcons: small generated pictures of the menus, named resources so scenes name them:
-// "icon_lock" (a padlock, on locked characters). White on clear, tinted by the image's colour.
+// MenuIcons: small generated pictures of the menus and the HUD, named resources so scenes name
+// them: "icon_lock" (a padlock, on locked characters; white on clear, tinted by the image's
+// colour) and "icon_marker" (a gold mark with a dark rim, for the map).
 // Deterministic: the same pixels in every run.
 
 #include <memory>
