@@ -57,6 +57,8 @@ struct Options {
     std::string report;
     std::string screenshot;
     std::int64_t screenshotFrame = 0;
+    int windowWidth = 1280;  // window points
+    int windowHeight = 720;
     bool checkContent = false;
     std::optional<std::string> promoFeed;  // replaces the main menu's promotion feed
     std::string adNetworks;                // empty: the shipped content/ads/networks.json
@@ -69,6 +71,7 @@ struct NumberTexts {
     std::string frameDt;
     std::string seed;
     std::string screenshotFrame;
+    std::string windowSize;
 };
 
 bool readNumbers(const NumberTexts& texts, Options& opt, std::string& error) {
@@ -93,6 +96,24 @@ bool readNumbers(const NumberTexts& texts, Options& opt, std::string& error) {
                                  error))
             return false;
         opt.screenshotFrame = static_cast<std::int64_t>(whole);
+    }
+    if (!texts.windowSize.empty()) {
+        // WIDTHxHEIGHT, each side 160 to 7680 points.
+        const std::string& size = texts.windowSize;
+        const std::size_t x = size.find('x');
+        std::uint64_t width = 0, height = 0;
+        if (x == std::string::npos) {
+            error = "--window-size: expected WIDTHxHEIGHT (640x360), got \"" + dw::printable(size) +
+                    "\"";
+            return false;
+        }
+        if (!dw::readWholeNumber("--window-size", std::string_view(size).substr(0, x), 160, 7680,
+                                 width, error) ||
+            !dw::readWholeNumber("--window-size", std::string_view(size).substr(x + 1), 160, 7680,
+                                 height, error))
+            return false;
+        opt.windowWidth = static_cast<int>(width);
+        opt.windowHeight = static_cast<int>(height);
     }
     return true;
 }
@@ -268,6 +289,8 @@ int run(const Options& opt, const std::filesystem::path& contentDir) {
     config.maxFrames = opt.frames;
     config.screenshotPath = opt.screenshot;
     config.screenshotFrame = opt.screenshotFrame > 0 ? opt.screenshotFrame : 1;
+    config.width = opt.windowWidth;
+    config.height = opt.windowHeight;
     dw::App app(config);
 
     dw::Runtime rt;
@@ -366,6 +389,8 @@ int main(int argc, char** argv) {
     auto* shot = cli.add_option("--screenshot", opt.screenshot, "Write a frame as a PNG");
     cli.add_option("--screenshot-frame", numbers.screenshotFrame, "The frame of --screenshot")
         ->needs(shot);
+    cli.add_option("--window-size", numbers.windowSize,
+                   "Size of the window, WIDTHxHEIGHT (default 1280x720)");
     cli.add_option("--promo-feed", opt.promoFeed,
                    "Link of the promotion feed to use in place of the game's (empty: none)");
     cli.add_option("--ad-networks", opt.adNetworks,

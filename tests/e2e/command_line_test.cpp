@@ -40,6 +40,11 @@ TEST(CommandLine, ValuesThatCannotBeUsedStopTheGameWithExitTwo) {
         {{"--frames", "-1"}, "--frames: expected a whole number"},
         {{"--frames", "1", "--seed", "-5"},
          "deepwake: --seed: expected a whole number from 0 to 18446744073709551615, got \"-5\""},
+        {{"--frames", "1", "--window-size", "640"},
+         "deepwake: --window-size: expected WIDTHxHEIGHT (640x360), got \"640\""},
+        {{"--frames", "1", "--window-size", "640x20"},
+         "deepwake: --window-size: expected a whole number from 160 to 7680, got \"20\""},
+        {{"--frames", "1", "--window-size", "x360"}, "--window-size: expected a whole number"},
         {{"--frames", "1", "--content-dir", "/nonexistent/content"},
          "deepwake: no content folder /nonexistent/content"},
         {{"--frames", "1", "--content-dir", noList.string()},
@@ -62,8 +67,8 @@ TEST(CommandLine, ValuesThatCannotBeUsedStopTheGameWithExitTwo) {
 
 TEST(CommandLine, TheLimitsThemselvesAreAccepted) {
     DeepwakeRun run;
-    Launch ran = run.launch(
-        {"--frames", "2", "--frame-dt", "1", "--seed", "18446744073709551615", "--scene", "0"});
+    Launch ran = run.launch({"--frames", "2", "--frame-dt", "1", "--seed", "18446744073709551615",
+                             "--scene", "0", "--window-size", "7680x160"});
     EXPECT_EQ(ran.exitCode, 0) << ran.output;
 }
 
