@@ -82,7 +82,9 @@ TEST_F(SceneContent, TheSandboxHasAPlaceForEveryMove) {
 
     EXPECT_EQ(rt.findObjectsOfType<dw::TouchStick>().size(), 1u);
     EXPECT_EQ(rt.findObjectsOfType<dw::TouchPad>().size(), 1u);
-    for (const char* name : {"Fire1", "Fire2", "Fire3", "Jump"})
+    // The two-thumb set: bite and jump; sprint holds its key, the up and down buttons their own
+    // presses.
+    for (const char* name : {"Fire2", "Jump"})
         EXPECT_NE(std::find(buttons.begin(), buttons.end(), name), buttons.end()) << name;
     EXPECT_NE(std::find(keys.begin(), keys.end(), 304), keys.end()) << "the sprint holds Shift";
 
