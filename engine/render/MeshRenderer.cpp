@@ -1,5 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 
@@ -28,9 +31,47 @@ Bounds MeshRenderer::worldBounds() const {
     return sharedMesh->bounds().transformed(transform().localToWorldMatrix());
 }
 
+namespace {
+
+// A material with a scene file's colour or texture over a shared one. Renderers touched alike
+// share one, so they still draw instanced (a school of fish, every shark's fins, the mission's
+// weeds): one draw call for them all. `material()` still gives a renderer its own copy.
+struct TouchKey {
+    std::uint64_t base;  // 0: the plain white material
+    std::optional<Vec4> color;
+    std::uint64_t texture;  // 0: the base's own
+    bool operator==(const TouchKey&) const = default;
+};
+
+struct TouchedMaterial {
+    TouchKey key;
+    std::weak_ptr<Material> material;
+    std::shared_ptr<Texture2D> texture;  // keeps the texture's id from being reused
+};
+
+std::shared_ptr<Material> touchedMaterial(const std::shared_ptr<Material>& base,
+                                          const std::optional<Vec4>& color,
+                                          const std::shared_ptr<Texture2D>& texture) {
+    static std::vector<TouchedMaterial> made;
+    const TouchKey key{base ? base->id() : 0, color, texture ? texture->id() : 0};
+    // The few kinds of touch of a game's content: a short list is searched quicker than a map
+    // is kept, and what no renderer holds any more is dropped as it is passed.
+    std::erase_if(made, [](const TouchedMaterial& t) { return t.material.expired(); });
+    for (const TouchedMaterial& t : made) {
+        if (t.key == key) return t.material.lock();
+    }
+    auto m = base ? std::make_shared<Material>(*base) : std::make_shared<Material>("Default");
+    if (color) m->color = *color;
+    if (texture) m->mainTexture = texture;
+    made.push_back({key, m, texture});
+    return m;
+}
+
+}  // namespace
+
 void MeshRenderer::awake() {
-    if (sceneColor_) material().color = *sceneColor_;
-    if (sceneTexture_) material().mainTexture = std::move(sceneTexture_);
+    if (sceneColor_ || sceneTexture_)
+        sharedMaterial = touchedMaterial(sharedMaterial, sceneColor_, sceneTexture_);
     sceneColor_.reset();
     sceneTexture_.reset();
 }

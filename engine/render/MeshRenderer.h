@@ -1,7 +1,9 @@
 #pragma once
 // MeshRenderer: draws a mesh with a material at its object's pose. The shared mesh and material
 // may be used by many renderers (and are then drawn instanced); `mesh()` and `material()` give
-// this renderer its own copy on first use, so changing it leaves the others alone.
+// this renderer its own copy on first use, so changing it leaves the others alone. A scene
+// file's colour or texture on a renderer makes a shared material too: renderers touched alike
+// share it.
 
 #include <memory>
 #include <optional>

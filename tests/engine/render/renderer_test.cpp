@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <string>
 
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -15,6 +19,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
+#include "tests/support/TempFolder.h"
 
 namespace dw {
 namespace {
@@ -228,6 +233,43 @@ TEST_F(RendererTest, OwnMeshAndMaterialLeaveTheSharedOnesAlone) {
     // A shared mesh assigned later is copied again on the next ask.
     a.sharedMesh = cube;
     EXPECT_NE(a.mesh(), cube.get());
+}
+
+// Renderers a scene file gives the same colour share one material and draw as one; another
+// colour is another material, and a renderer's own material is still its own.
+TEST(SceneTouchedMaterials, RenderersTouchedAlikeShareOneMaterialAndOneDraw) {
+    test::TempFolder folder("touched-materials");
+    std::filesystem::create_directories(folder.path() / "scenes");
+    std::ofstream(folder.path() / "scenes" / "list.json")
+        << R"({"scenes": [{"position": 0, "name": "fish"}]})";
+    auto fish = [](const char* name, float x, const char* colour) {
+        return std::string(R"({"name": ")") + name + R"(", "transform": {"position": [)" +
+               std::to_string(x) +
+               R"(, 0, 5]}, "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": )" +
+               colour + "}}]}";
+    };
+    std::ofstream(folder.path() / "scenes" / "fish.json")
+        << R"({"objects": [{"name": "Eye", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]}, )"
+        << fish("A", -2, "[0, 1, 0]") << ", " << fish("B", 0, "[0, 1, 0]") << ", "
+        << fish("C", 2, "[0, 0, 1]") << "]}";
+    Runtime runtime;
+    runtime.service<Renderer>();  // before the camera wakes, so the camera finds it
+    auto library = ContentLibrary::open(folder.path());
+    ASSERT_TRUE(library->installSceneList(runtime).empty());
+    ASSERT_TRUE(runtime.loadSceneNow(0)) << runtime.lastSceneError();
+    auto renderer = [&](const char* name) -> MeshRenderer& {
+        return *runtime.find(name)->getComponent<MeshRenderer>();
+    };
+    EXPECT_EQ(renderer("A").sharedMaterial, renderer("B").sharedMaterial);
+    EXPECT_NE(renderer("A").sharedMaterial, renderer("C").sharedMaterial);
+    EXPECT_EQ(renderer("A").sharedMaterial->color, (Vec4{0, 1, 0, 1}));
+    runtime.step(1.0f / 60.0f);
+    EXPECT_EQ(runtime.service<Renderer>().stats().drawCalls, 2) << "the two green ones as one";
+
+    renderer("A").material().color = {1, 0, 0, 1};  // a hit flash, say
+    EXPECT_EQ(renderer("B").sharedMaterial->color, (Vec4{0, 1, 0, 1}));
+    runtime.step(1.0f / 60.0f);
+    EXPECT_EQ(runtime.service<Renderer>().stats().drawCalls, 3);
 }
 
 TEST(RenderResources, NamedMeshesTexturesSpritesAndMaterials) {
