@@ -131,6 +131,7 @@ DW_COMPONENT(Camera) {
         .field("depth", &Camera::depth)
         .field("rect", &Camera::rect)
         .field("cullingMask", &Camera::cullingMask)
+        .field("cullSmallerThan", &Camera::cullSmallerThan)
         .field("underwater", &Camera::underwater);
 }
 

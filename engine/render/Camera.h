@@ -36,6 +36,10 @@ public:
     Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
     /// Layers drawn, bit per layer.
     std::uint32_t cullingMask = 0xffffffffu;
+    /// Meshes whose box in the world is smaller than this across its largest side (metres) are
+    /// not drawn: a map seen from high above leaves out the weeds, the fish and the fins.
+    /// 0 draws everything.
+    float cullSmallerThan = 0.0f;
     /// The eye is under water: the camera draws with the under-water look of RenderSettings and
     /// clears to its fog's colour. The game sets it as the camera dives and surfaces; a scene may
     /// set it for a camera that never leaves the sea.

@@ -171,6 +171,10 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
             Mat4 world = object->transform().localToWorldMatrix();
             Bounds box = mesh.bounds().transformed(world);
             if (boxOutside(planes, box)) continue;
+            if (camera.cullSmallerThan > 0.0f) {
+                const Vec3 size = box.extents() * 2.0f;
+                if (std::max({size.x, size.y, size.z}) < camera.cullSmallerThan) continue;
+            }
             float distance = glm::length(box.center() - eye);
             const Material& material = *r->sharedMaterial;
             if (material.transparent) {

@@ -91,6 +91,24 @@ TEST_F(RendererTest, CamerasDrawByDepthAndSkipWhatTheyCannotSee) {
     EXPECT_EQ(frame.passes[1].opaque.at(0).instances.size(), 1u);
 }
 
+TEST_F(RendererTest, ACameraThatCullsSmallThingsLeavesThemOutOfItsPassOnly) {
+    addCamera("Main", 0);
+    Camera& map = addCamera("Map", 1);
+    map.cullSmallerThan = 1.5f;
+    addCube({0, 0, 0});                                                // 1 m across
+    addCube({2, 0, 0}).transform().setLocalScale({2.0f, 0.2f, 2.0f});  // a slab 2 m across
+    runtime.step(1.0f / 60.0f);
+    const auto& passes = renderer.lastDrawData().passes;
+    ASSERT_EQ(passes.size(), 2u);
+    auto drawn = [](const CameraPass& p) {
+        std::size_t n = 0;
+        for (const DrawBatch& b : p.opaque) n += b.instances.size();
+        return n;
+    };
+    EXPECT_EQ(drawn(passes[0]), 2u) << "the main camera draws both";
+    EXPECT_EQ(drawn(passes[1]), 1u) << "the map only the slab";
+}
+
 TEST_F(RendererTest, OpaqueBatchesDrawNearToFarAndTheSkyLast) {
     addCamera("Main", 0);
     auto sky = std::make_shared<Material>("sky");
