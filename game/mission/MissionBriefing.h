@@ -1,7 +1,8 @@
 #pragma once
 // MissionBriefing: the briefing shown as a mission starts, one per mission: what to do and
 // where. It fills the briefing's title and text once the mission controller knows which mission
-// runs (in the first frame), then switches off.
+// runs (in the first frame), and hides the briefing (its own object) when a mission window opens
+// while it still shows.
 
 #include <string>
 #include <vector>
@@ -26,4 +27,7 @@ public:
     std::vector<std::string> briefings;
 
     void update() override;
+
+private:
+    bool written_ = false;
 };

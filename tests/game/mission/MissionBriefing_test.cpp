@@ -24,8 +24,20 @@ TEST_F(Briefing, TheRunningMissionsNameAndBriefingAreShown) {
         const std::string n = std::to_string(level);
         EXPECT_EQ(text("Title"), level == 12 ? "Mission 12" : "Mission " + n + ": Name " + n);
         EXPECT_EQ(text("Body"), "Do " + n);
-        EXPECT_FALSE(briefing.enabled()) << "written once";
     }
+}
+
+TEST_F(Briefing, AWindowOpeningEndsTheBriefing) {
+    storedLevel(3);
+    gameplay& g = startMission();
+    dw::SceneObject& banner = rt.createObject("Briefing");
+    auto& briefing = banner.addComponent<MissionBriefing>();
+    briefing.mission = g;
+    frames(2);
+    EXPECT_TRUE(banner.activeSelf());
+    g.exit();  // the pause window
+    frames(1);
+    EXPECT_FALSE(banner.activeSelf()) << "not left over the window, nor after it";
 }
 
 }  // namespace
