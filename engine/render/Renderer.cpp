@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -21,6 +23,32 @@ std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
     Vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
     Vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
     return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+// How far the fog lets a camera see: past it the fog leaves less than 1/255 of a colour, so what
+// lies there looks exactly like the fog the camera clears to. Unlimited without fog.
+float fogHidesBeyond(const FogSettings& fog) {
+    constexpr float kLn255 = 5.5413f;
+    if (!fog.enabled) return std::numeric_limits<float>::infinity();
+    switch (fog.mode) {
+        case FogMode::Linear:
+            return fog.end;
+        case FogMode::Exponential:
+            return fog.density > 0.0f ? kLn255 / fog.density
+                                      : std::numeric_limits<float>::infinity();
+        case FogMode::ExponentialSquared:
+            return fog.density > 0.0f ? std::sqrt(kLn255) / fog.density
+                                      : std::numeric_limits<float>::infinity();
+    }
+    return std::numeric_limits<float>::infinity();
+}
+
+// The nearest a mesh in the box can be to the eye. A box round the eye (a sky dome) counts as
+// far as its nearest side is, less the eye's distance from its centre.
+float nearestDistance(const Bounds& b, Vec3 eye) {
+    if (!b.contains(eye)) return glm::length(glm::clamp(eye, b.min, b.max) - eye);
+    const Vec3 e = b.extents();
+    return std::min({e.x, e.y, e.z}) - glm::length(eye - b.center());
 }
 
 bool boxOutside(const std::array<Vec4, 6>& planes, const Bounds& b) {
@@ -159,6 +187,9 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
 
     const auto planes = frustumPlanes(pass.projection * pass.view);
     const Vec3 eye = pass.cameraPosition;
+    // Under water everything takes the fog, so what lies past it need not be drawn at all.
+    const float seen =
+        pass.underwater ? fogHidesBeyond(pass.fog) : std::numeric_limits<float>::infinity();
     for (const auto& object : runtime_.objects()) {
         if (!object->activeInHierarchy()) continue;
         if ((camera.cullingMask & (1u << static_cast<unsigned>(object->layer()))) == 0) continue;
@@ -171,6 +202,7 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
             Mat4 world = object->transform().localToWorldMatrix();
             Bounds box = mesh.bounds().transformed(world);
             if (boxOutside(planes, box)) continue;
+            if (nearestDistance(box, eye) > seen) continue;
             if (camera.cullSmallerThan > 0.0f) {
                 const Vec3 size = box.extents() * 2.0f;
                 if (std::max({size.x, size.y, size.z}) < camera.cullSmallerThan) continue;

@@ -17,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "tests/support/TempFolder.h"
@@ -195,6 +196,29 @@ TEST_F(RendererTest, ACameraUnderWaterDrawsInTheSeasFogAndColour) {
     EXPECT_EQ(wet.clearColor, settings.underwaterFog.color) << "the distance is the sea";
     EXPECT_EQ(wet.caustics, settings.caustics);
     EXPECT_FLOAT_EQ(wet.time, runtime.time().time());
+}
+
+// Under water the fog hides what lies far off: the camera leaves it out, a sky dome round it
+// too, but above water it draws them.
+TEST_F(RendererTest, UnderWaterWhatTheFogHidesIsNotDrawn) {
+    RenderSettings& settings = runtime.service<RenderSettings>();
+    settings.underwaterFog.mode = FogMode::Exponential;
+    settings.underwaterFog.density = 0.05f;  // hides all past about 111 m
+    Camera& above = addCamera("Above", 0);
+    Camera& below = addCamera("Below", 1);
+    below.underwater = true;
+    above.farClipPlane = below.farClipPlane = 2000.0f;
+    addCube({0, 0, 60});                                                     // 70 m from the eyes
+    addCube({0, 0, 300});                                                    // 310 m
+    addCube({0, 0, 0}).transform().setLocalScale({900.0f, 900.0f, 900.0f});  // a dome round them
+    runtime.step(1.0f / 60.0f);
+    auto drawn = [](const CameraPass& p) {
+        std::size_t n = 0;
+        for (const DrawBatch& b : p.opaque) n += b.instances.size();
+        return n;
+    };
+    EXPECT_EQ(drawn(renderer.lastDrawData().passes.at(0)), 3u);
+    EXPECT_EQ(drawn(renderer.lastDrawData().passes.at(1)), 1u) << "only the near cube";
 }
 
 TEST_F(RendererTest, BadMeshesAreLoggedOnceAndSkipped) {
