@@ -1,11 +1,6 @@
 # Shared build helpers: warnings on our own code, module libraries, test executables.
 
-find_package(PkgConfig REQUIRED)
-find_package(Threads REQUIRED)
-find_package(glm REQUIRED)
-find_package(spdlog REQUIRED)
-find_package(fmt REQUIRED)
-find_package(nlohmann_json REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/Dependencies.cmake)
 
 set(DW_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
@@ -41,4 +36,14 @@ function(dw_test name)
     dw_link_modules(${name} ${T_MODULES})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${T_LABELS}")
+endfunction()
+
+# dw_window_test(NAME TARGET [ARGS...]): runs the test program TARGET once more under a virtual
+# display, on Mesa's software renderer; its windowed cases skip in the plain run without one.
+function(dw_window_test name target)
+    add_test(NAME ${name}
+             COMMAND ${DW_XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:${target}> ${ARGN})
+    # Mesa's own allocations are not ours to check for leaks.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300
+                         ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0")
 endfunction()
