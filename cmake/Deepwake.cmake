@@ -5,8 +5,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/Dependencies.cmake)
 set(DW_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
+# Warnings are errors in our presets and CI; a build with another compiler or library version
+# than ours gets them as warnings and still builds.
 function(dw_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(DW_WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 # dw_module(NAME SOURCES... [DEPS ...]): the library of one engine module or game subsystem.

@@ -178,7 +178,10 @@ bool readEvent(const Json& j, ScriptEvent& e, std::string& why) {
     }
     e.frame = *frame;
     int actions = 0;
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        // Named, not bound: clang 14 cannot capture structured bindings in the lambda below.
+        const std::string& key = item.key();
+        const Json& value = item.value();
         if (key == "frame") continue;
         ++actions;
         auto needString = [&](const char* what) {
