@@ -15,8 +15,10 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "bench/Baseline.h"
 #include "bench/settings/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -61,6 +63,9 @@ void reportAllocations(benchmark::State& state, long long before) {
         static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
+// A write of a cached key, beside the baseline: the same write to a plain hash map of the same
+// keys ("x_baseline" is the setting's time over the map's). The two loops run back to back for
+// the same number of writes.
 void BM_SetIntCachedKey(benchmark::State& state) {
     BenchStore store;
     Settings& settings = store.settings();
@@ -68,8 +73,24 @@ void BM_SetIntCachedKey(benchmark::State& state) {
     settings.commit();
     int value = 0;
     long long before = bench::allocationCount();
-    for (auto _ : state) settings.setInt("Totalscore", ++value);
+    auto writes = [&] {
+        for (auto _ : state) settings.setInt("Totalscore", ++value);
+    };
+    bench::Baseline baseline;
+    const double seconds = bench::secondsOf(writes);
+    baseline.measured(seconds, state.iterations());
     reportAllocations(state, before);
+
+    std::unordered_map<std::string, int> plain{{"Totalscore", 0}};
+    const std::string key = "Totalscore";
+    auto plainWrites = [&] {
+        for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+            plain[key] = ++value;
+            benchmark::ClobberMemory();
+        }
+    };
+    baseline.plain(bench::secondsOf(plainWrites), state.iterations());
+    baseline.report(state);
 }
 BENCHMARK(BM_SetIntCachedKey);
 
