@@ -62,11 +62,12 @@ std::string labelOf(int frame) {
     }
 }
 
-// SQLite's full check of the file, through a connection of its own ("ok" when sound).
+// SQLite's full check of the file, through a connection of its own ("ok" when sound). The
+// connection may write: after a kill it first recovers the log, as the game's own would.
 std::string integrityOf(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
     std::string verdict = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) ==
                 SQLITE_OK &&
@@ -179,7 +180,9 @@ int main(int argc, char** argv) {
             return 1;
         }
 
-        const std::string integrity = integrityOf(file);
+        // A writer killed before it made the file leaves none (only before the first commit).
+        const bool noFile = !std::filesystem::exists(file) && lastFrame == 0;
+        const std::string integrity = noFile ? "ok" : integrityOf(file);
         bool fault = false;
         if (integrity != "ok") {
             ++tally.unsoundRounds;
