@@ -50,7 +50,8 @@ std::string labelOf(int frame) {
 }
 
 // The writer: frames of changes, each committed by the runtime at the end of its frame, then
-// reported through the pipe. Never returns.
+// reported through the pipe: the frame's number, or minus it when the commit did not land (the
+// store keeps the changes for the next frame). Never returns.
 [[noreturn]] void writeFrames(const std::filesystem::path& file, int firstFrame, int reportFd) {
     Runtime runtime;
     Settings& settings = runtime.installService(Settings::openFile(runtime, file));
@@ -58,7 +59,8 @@ std::string labelOf(int frame) {
         for (int i = 0; i < kKeysPerFrame; ++i) settings.setInt(keyOf(i), frame);
         settings.setString("frame-label", labelOf(frame));
         runtime.step(1.0f / 60.0f);
-        if (write(reportFd, &frame, sizeof frame) != sizeof frame) _exit(3);
+        const int report = settings.hasPendingChanges() ? -frame : frame;
+        if (write(reportFd, &report, sizeof report) != sizeof report) _exit(3);
     }
 }
 
@@ -91,9 +93,10 @@ bool anythingMovedAside(const std::filesystem::path& folder) {
 }
 
 struct Tally {
-    long framesReported = 0;
-    long lostFrames = 0;  // reported committed, then missing from the file
-    int tornRounds = 0;   // keys from different frames
+    long framesCommitted = 0;
+    long lostFrames = 0;     // reported committed, then missing from the file
+    long failedCommits = 0;  // on a sound disk, none
+    int tornRounds = 0;      // keys from different frames
     int unsoundRounds = 0;
     int restartedRounds = 0;  // the file was moved aside
     int killedOnOpening = 0;  // before the first commit
@@ -169,10 +172,15 @@ int main(int argc, char** argv) {
         // Every report written before the kill is in the pipe.
         int reported = lastFrame;
         long reports = 0;
-        for (int frame = 0; read(pipeFds[0], &frame, sizeof frame) == sizeof frame; ++reports)
-            reported = frame;
+        for (int frame = 0; read(pipeFds[0], &frame, sizeof frame) == sizeof frame; ++reports) {
+            if (frame > 0) {
+                reported = frame;
+                ++tally.framesCommitted;
+            } else {
+                ++tally.failedCommits;
+            }
+        }
         close(pipeFds[0]);
-        tally.framesReported += reports;
         if (reports == 0) ++tally.killedOnOpening;
         if (!WIFSIGNALED(status)) {
             std::fprintf(stderr, "settings_kill: round %d: the writer ended by itself (%d)\n",
@@ -228,17 +236,19 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
-    const bool ok = tally.lostFrames == 0 && tally.tornRounds == 0 && tally.unsoundRounds == 0 &&
-                    tally.restartedRounds == 0;
+    const bool ok = tally.lostFrames == 0 && tally.failedCommits == 0 && tally.tornRounds == 0 &&
+                    tally.unsoundRounds == 0 && tally.restartedRounds == 0;
     std::printf(
         "settings_kill: %d rounds (seed %u) in %.1f s, %ld frames committed, %d kills before the "
         "first commit\n"
         "  lost committed frames: %ld\n"
+        "  commits that did not land: %ld\n"
         "  rounds with keys of different frames: %d\n"
         "  rounds failing the integrity check: %d\n"
         "  rounds that moved the file aside: %d\n"
         "settings_kill: %s\n",
-        rounds, seed, seconds, tally.framesReported, tally.killedOnOpening, tally.lostFrames,
-        tally.tornRounds, tally.unsoundRounds, tally.restartedRounds, ok ? "ok" : "FAILED");
+        rounds, seed, seconds, tally.framesCommitted, tally.killedOnOpening, tally.lostFrames,
+        tally.failedCommits, tally.tornRounds, tally.unsoundRounds, tally.restartedRounds,
+        ok ? "ok" : "FAILED");
     return ok ? 0 : 1;
 }
