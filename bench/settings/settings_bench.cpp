@@ -64,35 +64,38 @@ void reportAllocations(benchmark::State& state, long long before) {
 }
 
 // A write of a cached key, beside the baseline: the same write to a plain hash map of the same
-// keys ("x_baseline" is the setting's time over the map's). The two loops run back to back for
-// the same number of writes.
+// key ("x_baseline" is the setting's time over the map's). The two take turns in batches of a
+// thousand writes, so both see the same load.
 void BM_SetIntCachedKey(benchmark::State& state) {
+    constexpr int kBatch = 1000;
     BenchStore store;
     Settings& settings = store.settings();
     settings.setInt("Totalscore", 0);
     settings.commit();
-    int value = 0;
-    long long before = bench::allocationCount();
-    auto writes = [&] {
-        for (auto _ : state) settings.setInt("Totalscore", ++value);
-    };
-    bench::Baseline baseline;
-    const double seconds = bench::secondsOf(writes);
-    baseline.measured(seconds, state.iterations());
-    reportAllocations(state, before);
-
     std::unordered_map<std::string, int> plain{{"Totalscore", 0}};
     const std::string key = "Totalscore";
+    int value = 0;
+    auto writes = [&] {
+        for (int i = 0; i < kBatch; ++i) settings.setInt("Totalscore", ++value);
+    };
     auto plainWrites = [&] {
-        for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+        for (int i = 0; i < kBatch; ++i) {
             plain[key] = ++value;
             benchmark::ClobberMemory();
         }
     };
-    baseline.plain(bench::secondsOf(plainWrites), state.iterations());
+    bench::Baseline baseline;
+    long long before = bench::allocationCount();
+    while (state.KeepRunningBatch(kBatch)) {
+        const double seconds = bench::secondsOf(writes);
+        state.SetIterationTime(seconds);
+        baseline.measured(seconds, kBatch);
+        baseline.plain(bench::secondsOf(plainWrites), kBatch);
+    }
+    reportAllocations(state, before);
     baseline.report(state);
 }
-BENCHMARK(BM_SetIntCachedKey);
+BENCHMARK(BM_SetIntCachedKey)->UseManualTime();
 
 // The steady state of a frame: twenty keys committed by the previous frame change again (the
 // commit between frames is not timed). Time is per frame of twenty writes.
