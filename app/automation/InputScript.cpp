@@ -87,8 +87,12 @@ std::string placeOf(const std::string& pointer) {
     return "input script: ";
 }
 
+// Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict on "\"" + string.
 std::string inQuotes(std::string_view text) {
-    return "\"" + printable(text) + "\"";
+    std::string quoted(1, '"');
+    quoted += printable(text);
+    quoted += '"';
+    return quoted;
 }
 
 // An integer of any size JSON allows, if it fits 64 signed bits.
