@@ -41,9 +41,8 @@ function(dw_test name)
     dw_warnings(${name})
     dw_link_modules(${name} ${T_MODULES})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${T_LABELS}")
     dw_test_part(part)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
-                         LABELS "${part};${T_LABELS}")
     set_property(GLOBAL APPEND PROPERTY DW_TEST_PROGRAMS_${part} ${name})
 endfunction()
 
@@ -54,6 +53,8 @@ function(dw_test_part var)
     file(RELATIVE_PATH rel ${DW_ROOT}/tests ${CMAKE_CURRENT_SOURCE_DIR})
     string(REGEX REPLACE "/.*" "" part "${rel}")
     set_property(GLOBAL APPEND PROPERTY DW_TEST_PARTS ${part})
+    # On the folder: a discovered test's own LABELS property holds one value only.
+    set_property(DIRECTORY PROPERTY LABELS ${part})
     set(${var} ${part} PARENT_SCOPE)
 endfunction()
 
@@ -62,8 +63,8 @@ endfunction()
 function(dw_window_test name target)
     add_test(NAME ${name}
              COMMAND ${DW_XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:${target}> ${ARGN})
-    # Mesa's own allocations are not ours to check for leaks.
     dw_test_part(part)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS ${part}
+    # Mesa's own allocations are not ours to check for leaks.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300
                          ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0")
 endfunction()
