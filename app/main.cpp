@@ -63,6 +63,7 @@ struct Options {
     std::optional<std::string> promoFeed;  // replaces the main menu's promotion feed
     std::string adNetworks;                // empty: the shipped content/ads/networks.json
     bool offline = false;
+    bool gles = DW_GLES_BY_DEFAULT;  // on in phone builds
 };
 
 /// The numbers of the command line as given, read into Options once the line is parsed.
@@ -285,6 +286,7 @@ int configureAdNetworks(dw::Runtime& rt, const Options& opt,
 int run(const Options& opt, const std::filesystem::path& contentDir) {
     dw::AppConfig config;
     config.headless = opt.headless;
+    config.gles = opt.gles;
     if (opt.frameDt > 0.0f) config.frameDt = opt.frameDt;
     config.maxFrames = opt.frames;
     config.screenshotPath = opt.screenshot;
@@ -396,6 +398,7 @@ int main(int argc, char** argv) {
     cli.add_option("--ad-networks", opt.adNetworks,
                    "Ad network profiles (JSON) in place of content/ads/networks.json");
     cli.add_flag("--offline", opt.offline, "No network can be reached: every ad load fails");
+    cli.add_flag("--gles", opt.gles, "Render with OpenGL ES 3.0, as phones do");
     cli.add_flag("--check-content", opt.checkContent,
                  "Load every scene and template and list every error");
     try {

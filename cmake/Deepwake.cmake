@@ -1,17 +1,17 @@
 # Shared build helpers: warnings on our own code, module libraries, test executables.
 
-find_package(PkgConfig REQUIRED)
-find_package(Threads REQUIRED)
-find_package(glm REQUIRED)
-find_package(spdlog REQUIRED)
-find_package(fmt REQUIRED)
-find_package(nlohmann_json REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/Dependencies.cmake)
 
 set(DW_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
+# Warnings are errors in our presets and CI; a build with another compiler or library version
+# than ours gets them as warnings and still builds.
 function(dw_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(DW_WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 # dw_module(NAME SOURCES... [DEPS ...]): the library of one engine module or game subsystem.
@@ -33,7 +33,8 @@ function(dw_link_modules target)
 endfunction()
 
 # dw_test(NAME SOURCES... MODULES ... [LABELS ...]): one GoogleTest executable registered with
-# ctest; its tests carry the labels (the "threads" tests are the ThreadSanitizer preset's).
+# ctest; its tests carry the labels (the "threads" tests are the ThreadSanitizer preset's) and
+# the part of tests/ they sit in.
 function(dw_test name)
     cmake_parse_arguments(T "" "" "SOURCES;MODULES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
@@ -41,4 +42,29 @@ function(dw_test name)
     dw_link_modules(${name} ${T_MODULES})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${T_LABELS}")
+    dw_test_part(part)
+    set_property(GLOBAL APPEND PROPERTY DW_TEST_PROGRAMS_${part} ${name})
+endfunction()
+
+# dw_test_part(VAR): the folder under tests/ of the current list (app, e2e, engine, game), the
+# label of its tests, so that a pass can build and run one part: `ctest -L engine` after
+# building the target engine_tests_all.
+function(dw_test_part var)
+    file(RELATIVE_PATH rel ${DW_ROOT}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "/.*" "" part "${rel}")
+    set_property(GLOBAL APPEND PROPERTY DW_TEST_PARTS ${part})
+    # On the folder: a discovered test's own LABELS property holds one value only.
+    set_property(DIRECTORY PROPERTY LABELS ${part})
+    set(${var} ${part} PARENT_SCOPE)
+endfunction()
+
+# dw_window_test(NAME TARGET [ARGS...]): runs the test program TARGET once more under a virtual
+# display, on Mesa's software renderer; its windowed cases skip in the plain run without one.
+function(dw_window_test name target)
+    add_test(NAME ${name}
+             COMMAND ${DW_XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:${target}> ${ARGN})
+    dw_test_part(part)
+    # Mesa's own allocations are not ours to check for leaks.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300
+                         ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0")
 endfunction()

@@ -10,8 +10,12 @@
 namespace dw {
 namespace {
 
+// Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict on "\"" + string.
 std::string given(std::string_view text) {
-    return "\"" + printable(text) + "\"";
+    std::string quoted(1, '"');
+    quoted += printable(text);
+    quoted += '"';
+    return quoted;
 }
 
 bool allDigits(std::string_view text) {

@@ -87,8 +87,12 @@ std::string placeOf(const std::string& pointer) {
     return "input script: ";
 }
 
+// Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict on "\"" + string.
 std::string inQuotes(std::string_view text) {
-    return "\"" + printable(text) + "\"";
+    std::string quoted(1, '"');
+    quoted += printable(text);
+    quoted += '"';
+    return quoted;
 }
 
 // An integer of any size JSON allows, if it fits 64 signed bits.
@@ -178,7 +182,10 @@ bool readEvent(const Json& j, ScriptEvent& e, std::string& why) {
     }
     e.frame = *frame;
     int actions = 0;
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        // Named, not bound: clang 14 cannot capture structured bindings in the lambda below.
+        const std::string& key = item.key();
+        const Json& value = item.value();
         if (key == "frame") continue;
         ++actions;
         auto needString = [&](const char* what) {

@@ -2,6 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "bench/Baseline.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -17,18 +20,30 @@ struct Waiter : Component {
     Routine wait() { co_await waitSeconds(1e9f); }
 };
 
-// One frame of 10,000 objects, each with one component that has an update.
+// One frame of 10,000 objects, each with one component that has an update, beside the
+// baseline: a plain loop of virtual update calls over the same components ("x_baseline" is
+// the frame's time per update over the loop's).
 void BM_FrameWithUpdates(benchmark::State& state) {
     Runtime rt;
     const int count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) rt.createObject("o").addComponent<Ticker>();
+    std::vector<Component*> same;
+    for (int i = 0; i < count; ++i) same.push_back(&rt.createObject("o").addComponent<Ticker>());
     rt.step(1.0f / 60.0f);
-    for (auto _ : state) rt.step(1.0f / 60.0f);
-    state.counters["ns_per_update"] = benchmark::Counter(
-        static_cast<double>(count),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    auto frame = [&] { rt.step(1.0f / 60.0f); };
+    auto plainLoop = [&] {
+        for (Component* c : same) c->update();
+    };
+    bench::Baseline baseline;
+    for (auto _ : state) {
+        const double seconds = bench::secondsOf(frame);
+        state.SetIterationTime(seconds);
+        baseline.measured(seconds, count);
+        baseline.plain(bench::secondsOf(plainLoop), count);
+    }
+    state.counters["ns_per_update"] = baseline.measuredNs();
+    baseline.report(state);
 }
-BENCHMARK(BM_FrameWithUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithUpdates)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One frame while 10,000 routines wait on waitSeconds.
 void BM_FrameWithWaitingRoutines(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/Baseline.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -104,17 +105,21 @@ void BM_FixedStepKinematicsAndTriggers(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedStepKinematicsAndTriggers)->Unit(benchmark::kMicrosecond);
 
-// 10,000 static spheres on a grid; an overlap of radius 15 that finds 10 of them.
+// 10,000 static spheres on a grid; an overlap of radius 15 that finds 10 of them, beside the
+// baseline: a brute-force scan of the same colliders, testing each one's centre and radius
+// ("x_baseline" is the overlap's time over the scan's).
 void BM_OverlapSphere(benchmark::State& state) {
     quiet();
     Runtime rt;
     PhysicsWorld& world = rt.service<PhysicsWorld>();
     const float spacing = 8.5f;
+    std::vector<SphereCollider*> same;
     for (int z = 0; z < 100; ++z) {
         for (int x = 0; x < 100; ++x) {
             SceneObject& o = rt.createObject("rock");
             o.transform().setPosition({x * spacing, 0.0f, z * spacing});
-            o.addComponent<SphereCollider>().radius = 0.5f;
+            same.push_back(&o.addComponent<SphereCollider>());
+            same.back()->radius = 0.5f;
         }
     }
     std::vector<Collider*> found;
@@ -127,15 +132,36 @@ void BM_OverlapSphere(benchmark::State& state) {
             break;
         }
     }
-    long before = gAllocations.load();
-    for (auto _ : state) {
+    std::vector<Collider*> scanned;
+    scanned.reserve(64);
+    auto overlap = [&] {
         world.overlapSphere(center, 15.0f, found);
         benchmark::DoNotOptimize(found.data());
+    };
+    auto scan = [&] {
+        scanned.clear();
+        for (SphereCollider* c : same) {
+            const float reach = 15.0f + c->radius;
+            if (glm::dot(c->transform().position() - center, c->transform().position() - center) <=
+                reach * reach)
+                scanned.push_back(c);
+        }
+        benchmark::DoNotOptimize(scanned.data());
+    };
+    bench::Baseline baseline;
+    long before = gAllocations.load();
+    for (auto _ : state) {
+        const double seconds = bench::secondsOf(overlap);
+        state.SetIterationTime(seconds);
+        baseline.measured(seconds);
+        baseline.plain(bench::secondsOf(scan));
     }
     reportAllocations(state, before);
     state.counters["found"] = static_cast<double>(found.size());
+    baseline.report(state);
+    if (scanned.size() != found.size()) state.SkipWithError("the scan and the overlap disagree");
 }
-BENCHMARK(BM_OverlapSphere)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlapSphere)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A ray across the same field of 10,000, hitting the nearest of those along it.
 void BM_Raycast(benchmark::State& state) {

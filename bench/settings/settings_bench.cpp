@@ -15,8 +15,10 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "bench/Baseline.h"
 #include "bench/settings/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -61,17 +63,39 @@ void reportAllocations(benchmark::State& state, long long before) {
         static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
+// A write of a cached key, beside the baseline: the same write to a plain hash map of the same
+// key ("x_baseline" is the setting's time over the map's). The two take turns in batches of a
+// thousand writes, so both see the same load.
 void BM_SetIntCachedKey(benchmark::State& state) {
+    constexpr int kBatch = 1000;
     BenchStore store;
     Settings& settings = store.settings();
     settings.setInt("Totalscore", 0);
     settings.commit();
+    std::unordered_map<std::string, int> plain{{"Totalscore", 0}};
+    const std::string key = "Totalscore";
     int value = 0;
+    auto writes = [&] {
+        for (int i = 0; i < kBatch; ++i) settings.setInt("Totalscore", ++value);
+    };
+    auto plainWrites = [&] {
+        for (int i = 0; i < kBatch; ++i) {
+            plain[key] = ++value;
+            benchmark::ClobberMemory();
+        }
+    };
+    bench::Baseline baseline;
     long long before = bench::allocationCount();
-    for (auto _ : state) settings.setInt("Totalscore", ++value);
+    while (state.KeepRunningBatch(kBatch)) {
+        const double seconds = bench::secondsOf(writes);
+        state.SetIterationTime(seconds);
+        baseline.measured(seconds, kBatch);
+        baseline.plain(bench::secondsOf(plainWrites), kBatch);
+    }
     reportAllocations(state, before);
+    baseline.report(state);
 }
-BENCHMARK(BM_SetIntCachedKey);
+BENCHMARK(BM_SetIntCachedKey)->UseManualTime();
 
 // The steady state of a frame: twenty keys committed by the previous frame change again (the
 // commit between frames is not timed). Time is per frame of twenty writes.

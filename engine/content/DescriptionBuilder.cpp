@@ -180,11 +180,13 @@ std::string DescriptionBuilder::displayPath(const SceneObject& o) const {
 std::string DescriptionBuilder::currentPath() const {
     std::string p = base_ ? *base_ : std::string();
     for (const std::string& s : stack_) {
+        // Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict on "/" + string.
+        p += '/';
         // Readers written before paths were pointers may still say "[3]" for an element.
         if (s.size() > 2 && s.front() == '[' && s.back() == ']')
-            p += "/" + s.substr(1, s.size() - 2);
+            p.append(s, 1, s.size() - 2);
         else
-            p += "/" + jsonPointerSegment(s);
+            p += jsonPointerSegment(s);
     }
     return p;
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -98,6 +99,9 @@ int App::open(Runtime& runtime) {
         error_ = noDisplayMessage();
         return kNoDisplayExitCode;
     }
+    // X11 makes ES contexts through EGL, as phones do; set on every open, so a desktop window
+    // after an ES one (tests) goes back to GLX. The environment variable still wins.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, config_.gles ? "1" : "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = noDisplayMessage(SDL_GetError());
         return kNoDisplayExitCode;
@@ -108,13 +112,17 @@ int App::open(Runtime& runtime) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Desktop GL 3.3 core first, then GLES 3.0 (phones, some embedded drivers): the shaders are
-    // written for both.
-    const struct {
+    // Desktop GL 3.3 core first, then GLES 3.0 (some embedded drivers); only GLES 3.0 when
+    // asked for: the shaders are written for both.
+    struct Attempt {
         int profile, major, minor;
-    } attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+    };
+    const Attempt desktop{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3};
+    const Attempt es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0};
+    std::vector<Attempt> attempts{es};
+    if (!config_.gles) attempts.insert(attempts.begin(), desktop);
     std::string glError;
-    for (const auto& a : attempts) {
+    for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
@@ -134,7 +142,8 @@ int App::open(Runtime& runtime) {
         w->window = nullptr;
     }
     if (!w->context) {
-        error_ = "Neither OpenGL 3.3 nor OpenGL ES 3.0 is available: " + glError;
+        error_ = config_.gles ? "OpenGL ES 3.0 is not available: " + glError
+                              : "Neither OpenGL 3.3 nor OpenGL ES 3.0 is available: " + glError;
         return 1;
     }
     SDL_GL_MakeCurrent(w->window, w->context);
@@ -145,6 +154,8 @@ int App::open(Runtime& runtime) {
         error_ = "The renderer could not start: " + gl->error();
         return 1;
     }
+    glVersion_ = gl->glVersion();
+    Log::info("Rendering with {}", glVersion_);
     window_ = std::move(w);
     runtime_ = &runtime;
     runtime.service<Renderer>().setBackend(std::move(gl));

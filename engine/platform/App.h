@@ -1,10 +1,10 @@
 #pragma once
 // App: the game's window and main loop on SDL2. It opens a resizable, high-DPI aware window
-// with an OpenGL 3.3 core (or OpenGL ES 3.0) context, installs the GL render back end and the
-// audio device, and runs the frames: platform events into Input, `runtime.step(dt)` with real
-// (or fixed) frame times, buffer swap. F11 switches full screen. Losing focus or going to the
-// background pauses the application (`onApplicationPause(true)`) and lifts every key, button
-// and finger; coming back resumes it.
+// with an OpenGL 3.3 core context (OpenGL ES 3.0 when asked, or without desktop GL), installs the
+// GL render back end and the audio device, and runs the frames: platform events into Input,
+// `runtime.step(dt)` with real (or fixed) frame times, buffer swap. F11 switches full screen.
+// Losing focus or going to the background pauses the application (`onApplicationPause(true)`) and
+// lifts every key, button and finger; coming back resumes it.
 //
 // Input (see SdlInputRouter): keys and mouse buttons feed Input; fingers and the left mouse
 // button reach the UI's EventSystem in drawable pixels (a click on a UI element does not also
@@ -41,6 +41,9 @@ struct AppConfig {
     bool vsync = true;
     /// Open the audio device (windowed only); without it sounds run silently.
     bool audio = true;
+    /// Ask for OpenGL ES 3.0, the phones' render path, instead of desktop OpenGL 3.3 core (on
+    /// X11 through EGL, which Mesa serves under a virtual display too).
+    bool gles = false;
     /// Unscaled time of every frame; unset: real time windowed, 1/60 s headless.
     std::optional<float> frameDt;
     /// Write frame `screenshotFrame` (frames count from 1) as a PNG to this path.
@@ -75,6 +78,8 @@ public:
     [[nodiscard]] bool isOpen() const noexcept;
     [[nodiscard]] bool headless() const noexcept { return config_.headless; }
     [[nodiscard]] std::int64_t framesRun() const noexcept { return frames_; }
+    /// The GL context's version line ("OpenGL ES 3.2 Mesa ..."); empty when headless.
+    [[nodiscard]] const std::string& glVersion() const noexcept { return glVersion_; }
     /// Seconds from `open` to the end of the first frame (the first picture on screen).
     [[nodiscard]] double secondsToFirstFrame() const noexcept { return firstFrameSeconds_; }
     /// The wall-clock time of every frame after the first (which also builds shaders and the
@@ -99,6 +104,7 @@ private:
     AppConfig config_;
     std::unique_ptr<Window> window_;
     std::string error_;
+    std::string glVersion_;
     std::int64_t frames_ = 0;
     std::uint64_t openedAt_ = 0;
     std::uint64_t lastFrameAt_ = 0;

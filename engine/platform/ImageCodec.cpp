@@ -17,6 +17,14 @@ constexpr std::uint32_t kSpngMaxLimit = 0x7fffffffu;
 // Floor of the chunk limits below, for tiny inputs.
 constexpr std::size_t kMinChunkLimit = 64u * 1024u;
 
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// The fuzzer's build only (fuzz/CMakeLists.txt): wrong checksums are read past, so mutated files
+// reach the decoder proper.
+constexpr bool kReadPastChecksums = true;
+#else
+constexpr bool kReadPastChecksums = false;
+#endif
+
 struct ContextDeleter {
     void operator()(spng_ctx* ctx) const noexcept { spng_ctx_free(ctx); }
 };
@@ -37,7 +45,7 @@ ImageDecodeResult ImageCodec::decodePng(std::span<const std::uint8_t> bytes,
         result.error = "invalid PNG: no data";
         return result;
     }
-    Context ctx(spng_ctx_new(0));
+    Context ctx(spng_ctx_new(kReadPastChecksums ? SPNG_CTX_IGNORE_ADLER32 : 0));
     if (!ctx) {
         result.error = "PNG decoder unavailable";
         return result;
@@ -50,6 +58,8 @@ ImageDecodeResult ImageCodec::decodePng(std::span<const std::uint8_t> bytes,
         std::min<std::size_t>(std::max(bytes.size(), kMinChunkLimit), kSpngMaxLimit);
     int rc = spng_set_image_limits(ctx.get(), maxWidth, maxHeight);
     if (rc == 0) rc = spng_set_chunk_limits(ctx.get(), chunkLimit, chunkLimit);
+    if (rc == 0 && kReadPastChecksums)
+        rc = spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
     if (rc == 0) rc = spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
     if (rc != 0) {
         result.error = spngError("PNG decoder set-up failed", rc);

@@ -23,9 +23,14 @@ namespace {
 // thread: SQLite syncs the log's header in the first commit after the log starts over.
 constexpr int kCheckpointPages = 1000;
 constexpr int kCheckpointHerePages = 4000;
+// The checkpointer's connection takes the write lock for an instant when it reads the log's
+// index while a commit is changing it; a commit that meets that lock waits up to this long for
+// it instead of failing (and leaving its frame unwritten until the next one).
+constexpr int kBusyWaitMilliseconds = 5;
 
 // Another program's brief lock (a second copy of the game committing) is waited out this long
-// while the file is opened; writes never wait (they run on the main thread, once a frame).
+// while the file is opened; writes wait only kBusyWaitMilliseconds (they run on the main thread,
+// once a frame).
 constexpr int kOpenBusyMilliseconds = 250;
 
 // The tampered-file defences: no trigger or view of the file runs, and no SQL function a schema
@@ -233,7 +238,7 @@ SettingsFile::Failure SettingsFile::openWritable(OpenReport& report) {
     if (rc != SQLITE_OK) return fail(db, rc, "cannot make the table");
     if (Failure f = readRows(db, report); f != Failure::None) return f;
     if (Failure f = prepareWrites(); f != Failure::None) return f;
-    sqlite3_busy_timeout(db, 0);
+    sqlite3_busy_timeout(db, kBusyWaitMilliseconds);
     // Replaces SQLite's own checkpoint, which would run inside a commit on this thread.
     checkpointer_ = std::make_unique<WalCheckpointer>(path_);
     sqlite3_wal_hook(db, &SettingsFile::onCommitted, this);

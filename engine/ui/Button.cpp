@@ -25,7 +25,7 @@ void readSceneCalls(Button& b, const Json& v, LoadContext& ctx) {
     calls.clear();
     calls.resize(v.size());  // sized first: the deferred targets point into stable elements
     for (std::size_t i = 0; i < v.size(); ++i) {
-        LoadPathScope at(ctx, "[" + std::to_string(i) + "]");
+        LoadPathScope at(ctx, std::to_string(i));
         const Json& e = v[i];
         ClickCall& call = calls[i];
         if (!e.is_object()) {

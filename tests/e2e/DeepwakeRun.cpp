@@ -147,7 +147,9 @@ Report DeepwakeRun::play(const std::vector<ScriptEvent>& events, long frames,
 }
 
 Launch DeepwakeRun::launch(std::vector<std::string> args, int timeoutSeconds) {
-    std::vector<std::string> all = {DEEPWAKE_EXE, "--headless", "--data-dir", data_.string()};
+    std::vector<std::string> all = {DEEPWAKE_EXE};
+    if (!windowed_) all.emplace_back("--headless");
+    all.insert(all.end(), {"--data-dir", data_.string()});
     if (std::find(args.begin(), args.end(), "--content-dir") == args.end()) {
         all.push_back("--content-dir");
         all.push_back(DEEPWAKE_CONTENT_DIR);

@@ -97,14 +97,17 @@ public:
     /// exit, no report) fails the calling test with the game's output.
     Report play(const std::vector<ScriptEvent>& events, long frames,
                 std::vector<std::string> extraArgs = {});
-    /// Runs deepwake headless on the run's data folder with `args` (and the game's content
-    /// folder unless they name one), and nothing else; for runs that are meant to fail. A run still
-    /// going after `timeoutSeconds` is killed.
+    /// Runs deepwake (headless unless set windowed) on the run's data folder with `args` (and the
+    /// game's content folder unless they name one), and nothing else; for runs that are meant to
+    /// fail. A run still going after `timeoutSeconds` is killed.
     Launch launch(std::vector<std::string> args, int timeoutSeconds = 60);
 
     /// Stores int settings in the data folder before the next launch, as an earlier session would
     /// have left them ({"Level", 5} to play the fifth mission).
     void storeSettings(const std::vector<std::pair<std::string, int>>& values);
+    /// Later runs open a window (under xvfb-run when there is no display) instead of running
+    /// headless.
+    void setWindowed(bool windowed) noexcept { windowed_ = windowed; }
     /// The exit code of the last run.
     [[nodiscard]] int exitCode() const noexcept { return exitCode_; }
     [[nodiscard]] const std::filesystem::path& dataDir() const noexcept { return data_; }
@@ -116,6 +119,7 @@ private:
     std::filesystem::path data_ = dir_ / "data";
     int runs_ = 0;
     int exitCode_ = -1;
+    bool windowed_ = false;
 };
 
 }  // namespace e2e

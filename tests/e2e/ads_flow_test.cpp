@@ -27,9 +27,12 @@ const Json& screen(const Report& r) {
 /// The networks an attempt tried, as "AdMob+" (showed) or "AdMob-" (had nothing).
 std::string tried(const Json& attempt) {
     std::string out;
-    for (const Json& t : attempt.at("tried"))
-        out += (out.empty() ? "" : " ") + t.at("network").get<std::string>() +
-               (t.at("shown").get<bool>() ? "+" : "-");
+    // Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict on "" + string.
+    for (const Json& t : attempt.at("tried")) {
+        if (!out.empty()) out += ' ';
+        out += t.at("network").get<std::string>();
+        out += t.at("shown").get<bool>() ? '+' : '-';
+    }
     return out;
 }
 

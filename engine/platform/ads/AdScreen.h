@@ -8,8 +8,8 @@
 // - Banner strips where the network was asked to put them.
 //
 // While a card shows, the game under it is held: no game time passes, whatever its time scale,
-// it is silent, it reads no keys, buttons or axes, and fingers reach only the card. Closing the card lets it go on as it was.
-// Card times count on the unscaled clock. Main thread only.
+// it is silent, it reads no keys, buttons or axes, and fingers reach only the card. Closing the
+// card lets it go on as it was. Card times count on the unscaled clock. Main thread only.
 
 #include <functional>
 #include <string>

@@ -109,6 +109,15 @@ void main() {
 }  // namespace
 
 GlRenderBackend::GlRenderBackend() {
+    auto text = [](GLenum name) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(s ? s : "?");
+    };
+    // ES drivers say "OpenGL ES 3.2 ...", desktop ones only "4.5 (Core Profile) ...".
+    glVersion_ = text(GL_VERSION);
+    if (glVersion_.rfind("OpenGL", 0) != 0) glVersion_.insert(0, "OpenGL ");
+    glVersion_ += ", ";
+    glVersion_ += text(GL_RENDERER);
     glGenBuffers(1, &instanceBuffer_);
     // The plainest and the busiest variants now: a driver that cannot build them says so at once.
     ok_ = program(0) != nullptr && program(kLit | kFlat | (1u << kFogShift)) != nullptr;

@@ -25,6 +25,8 @@ public:
     /// False (with `error()`) when the shaders did not build; nothing is drawn then.
     [[nodiscard]] bool ok() const noexcept { return ok_; }
     [[nodiscard]] const std::string& error() const noexcept { return error_; }
+    /// The context's version and renderer ("OpenGL ES 3.2 Mesa 22.3.6, llvmpipe ...").
+    [[nodiscard]] const std::string& glVersion() const noexcept { return glVersion_; }
 
     [[nodiscard]] std::string_view name() const override { return "gl"; }
     [[nodiscard]] bool drawsPixels() const override { return true; }
@@ -55,6 +57,7 @@ private:
 
     bool ok_ = false;
     std::string error_;
+    std::string glVersion_;
     std::unordered_map<unsigned, std::unique_ptr<Program>> programs_;
     Program* currentProgram_ = nullptr;
     Mat4 passViewProjection_{1.0f};

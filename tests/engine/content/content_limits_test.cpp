@@ -21,6 +21,14 @@ protected:
     }
 };
 
+// A name such as "T12", built by appending: g++ 12 at -O3 reports a false -Wrestrict on
+// "T" + std::to_string(i).
+std::string numbered(char prefix, int i) {
+    std::string name(1, prefix);
+    name += std::to_string(i);
+    return name;
+}
+
 std::string chainLink(int i, int last) {
     return i == last ? R"({"components": [{"type": "Counter"}]})"
                      : R"({"children": [{"template": "T)" + std::to_string(i + 1) + R"("}]})";
@@ -30,30 +38,29 @@ TEST_F(ContentLimitsTest, AChainOfThousandsOfTemplatesIsRefusedWhereItGetsTooDee
     // 3,820 templates, each holding an instance of the next, overflowed the stack once.
     constexpr int kLast = 3819;
     for (int i = 0; i <= kLast; ++i)
-        library->addTemplateText("T" + std::to_string(i), chainLink(i, kLast));
+        library->addTemplateText(numbered('T', i), chainLink(i, kLast));
 
     std::string error = prepareError(R"({"objects": [{"template": "T0"}]})");
     EXPECT_NE(error.find("/objects/0/template: template \"T0\" has errors"), std::string::npos)
         << error;
     // The deepest file past the limit says how deep, and along which templates.
     const int first = kLast - ContentLimits::kMaxTemplateNesting - 1;
-    auto t = std::dynamic_pointer_cast<const FileTemplate>(
-        library->findTemplate("T" + std::to_string(first)));
+    auto t =
+        std::dynamic_pointer_cast<const FileTemplate>(library->findTemplate(numbered('T', first)));
     ASSERT_FALSE(t->description().usable());
     EXPECT_EQ(t->description().errors.front().text(),
-              templateLabel("T" + std::to_string(first)) +
+              templateLabel(numbered('T', first)) +
                   ": /children/0/template: templates nested 17 deep here (T3803 -> T3804 -> "
                   "T3805 -> T3806 -> T3807 -> T3808 -> ...), more than the 16 allowed");
     // Below it the chain is short enough, and usable.
     auto usable = std::dynamic_pointer_cast<const FileTemplate>(
-        library->findTemplate("T" + std::to_string(first + 1)));
+        library->findTemplate(numbered('T', first + 1)));
     EXPECT_TRUE(usable->description().usable()) << joinErrors(usable->description().errors);
 }
 
 TEST_F(ContentLimitsTest, TemplatesNestedToTheLimitAreBuilt) {
     const int last = ContentLimits::kMaxTemplateNesting - 1;
-    for (int i = 0; i <= last; ++i)
-        library->addTemplateText("T" + std::to_string(i), chainLink(i, last));
+    for (int i = 0; i <= last; ++i) library->addTemplateText(numbered('T', i), chainLink(i, last));
     auto scene = library->sceneFromText("deep", R"({"objects": [{"template": "T0"}]})");
     std::string error;
     ASSERT_TRUE(scene->prepare(error)) << error;
@@ -62,25 +69,30 @@ TEST_F(ContentLimitsTest, TemplatesNestedToTheLimitAreBuilt) {
     EXPECT_TRUE(scene->build(runtime, error)) << error;
 }
 
+// A template of ten children C0..C9, each an instance of template L<below> when below >= 0.
+// Appended piece by piece, for the same false -Wrestrict.
+std::string tenChildren(int below) {
+    std::string text = R"({"children": [)";
+    for (int i = 0; i < 10; ++i) {
+        if (i) text += ',';
+        text += R"({"name": ")";
+        text += numbered('C', i);
+        text += '"';
+        if (below >= 0) {
+            text += R"(, "template": ")";
+            text += numbered('L', below);
+            text += '"';
+        }
+        text += '}';
+    }
+    text += "]}";
+    return text;
+}
+
 TEST_F(ContentLimitsTest, TemplatesThatMultiplyPastTheObjectLimitAreNeverBuilt) {
     // Each level holds ten of the one below: 11, 111, 1,111, ... objects, a million at level 6.
-    library->addTemplateText(
-        "L0", R"({"children": [)" + [] {
-            std::string children;
-            for (int i = 0; i < 10; ++i)
-                children +=
-                    (i ? "," : "") + std::string(R"({"name": "C)") + std::to_string(i) + "\"}";
-            return children;
-        }() + "]}");
-    for (int level = 1; level <= 6; ++level) {
-        std::string children;
-        for (int i = 0; i < 10; ++i) {
-            children += (i ? "," : "") + std::string(R"({"name": "C)") + std::to_string(i) +
-                        R"(", "template": "L)" + std::to_string(level - 1) + "\"}";
-        }
-        library->addTemplateText("L" + std::to_string(level),
-                                 R"({"children": [)" + children + "]}");
-    }
+    for (int level = 0; level <= 6; ++level)
+        library->addTemplateText(numbered('L', level), tenChildren(level - 1));
     auto fits = std::dynamic_pointer_cast<const FileTemplate>(library->findTemplate("L3"));
     EXPECT_TRUE(fits->description().usable());
     EXPECT_EQ(fits->description().objectCount, 11111u);

@@ -13,6 +13,14 @@ namespace {
 
 class QueryTest : public PhysicsScene {};
 
+// A name such as "o12", built by appending: g++ 12 at -O3 reports a false -Wrestrict on
+// "o" + std::to_string(i).
+std::string numbered(char prefix, std::size_t i) {
+    std::string name(1, prefix);
+    name += std::to_string(i);
+    return name;
+}
+
 std::vector<std::string> names(const std::vector<Collider*>& found) {
     std::vector<std::string> out;
     for (Collider* c : found) out.push_back(c->object().name());
@@ -29,7 +37,7 @@ std::vector<std::string> ringScene(Runtime& rt, std::uint64_t seed) {
                   order[static_cast<std::size_t>(random.range(0, i + 1))]);
     for (int i : order) {
         float a = glm::radians(18.0f * static_cast<float>(i));
-        SceneObject& o = rt.createObject("s" + std::to_string(i));
+        SceneObject& o = rt.createObject(numbered('s', static_cast<std::size_t>(i)));
         o.transform().setPosition({5.0f * std::cos(a), 0.0f, 5.0f * std::sin(a)});
         o.addComponent<SphereCollider>().radius = 0.5f;
         SceneObject& far = rt.createObject("far" + std::to_string(i));
@@ -387,7 +395,8 @@ TEST_F(QueryTest, DisabledAndInactiveCollidersAreGone) {
 TEST_F(QueryTest, ManyCollidersComingAndGoingKeepTheOrder) {
     std::vector<SceneObject*> made;
     for (int i = 0; i < 300; ++i) {
-        made.push_back(&place("o" + std::to_string(i), {static_cast<float>(i % 10), 0.0f, 0.0f}));
+        made.push_back(&place(numbered('o', static_cast<std::size_t>(i)),
+                              {static_cast<float>(i % 10), 0.0f, 0.0f}));
         made.back()->addComponent<SphereCollider>();
     }
     for (int i = 0; i < 300; ++i) {
@@ -397,7 +406,7 @@ TEST_F(QueryTest, ManyCollidersComingAndGoingKeepTheOrder) {
     std::vector<Collider*> found;
     EXPECT_EQ(world().overlapSphere({0.0f, 0.0f, 0.0f}, 0.4f, found), 10);
     for (std::size_t i = 0; i < found.size(); ++i)
-        EXPECT_EQ(found[i]->object().name(), "o" + std::to_string(30 * i));
+        EXPECT_EQ(found[i]->object().name(), numbered('o', 30 * i));
 }
 
 // One object (or one rigid body) with thousands of colliders, as a generated scene may hold:

@@ -1,6 +1,6 @@
 // App: headless runs, the missing-display outcome, key mapping, and (with a display, or under
-// xvfb-run) a real window: a screenshot of the demo scene, the pause on focus loss, fingers and
-// the mouse on a button, a game controller plugged in and out.
+// xvfb-run) a real window: a screenshot of the demo scene on desktop GL and on GLES, the pause on
+// focus loss, fingers and the mouse on a button, a game controller plugged in and out.
 
 #include "engine/platform/App.h"
 
@@ -179,11 +179,19 @@ protected:
     }
 };
 
-TEST_F(WindowedApp, AScreenshotOfTheDemoSceneIsTheWholeFrameAndNotOneColour) {
+struct Shot {
+    RgbaImage image;
+    std::string glVersion;
+};
+
+// Frame 3 of the demo scene in a window on desktop GL or on GLES. Skips the calling test when
+// no window opens; the caller checks IsSkipped() and HasFailure().
+void shootDemoScene(bool gles, Shot& shot) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("deepwake_demo_" + std::to_string(::getpid()) + ".png");
     Runtime runtime;
     AppConfig config = windowConfig();
+    config.gles = gles;
     config.screenshotPath = path.string();
     config.screenshotFrame = 3;
     config.maxFrames = 3;
@@ -191,22 +199,44 @@ TEST_F(WindowedApp, AScreenshotOfTheDemoSceneIsTheWholeFrameAndNotOneColour) {
     int opened = app.open(runtime);
     if (opened == App::kNoDisplayExitCode) GTEST_SKIP() << app.error();
     ASSERT_EQ(opened, 0) << app.error();
+    shot.glVersion = app.glVersion();
     buildDemoScene(runtime);
     EXPECT_EQ(app.run(runtime), 0);
-    ASSERT_TRUE(app.screenshotWritten());
+    EXPECT_TRUE(app.screenshotWritten());
     EXPECT_EQ(runtime.service<Renderer>().backend().name(), "gl");
     EXPECT_GE(runtime.service<Renderer>().stats().drawCalls, 5);
 
     ImageDecodeResult png = ImageCodec::loadPngFile(path);
     std::filesystem::remove(path);
     ASSERT_TRUE(png.ok()) << png.error;
-    EXPECT_EQ(png.image.width, 1280u);
-    EXPECT_EQ(png.image.height, 720u);
+    shot.image = std::move(png.image);
+}
+
+void expectWholeFrameNotOneColour(const RgbaImage& image) {
+    EXPECT_EQ(image.width, 1280u);
+    EXPECT_EQ(image.height, 720u);
     std::set<std::uint32_t> colours;
-    const auto& px = png.image.pixels;
+    const auto& px = image.pixels;
     for (std::size_t i = 0; i + 3 < px.size(); i += 4 * 97)
         colours.insert(px[i] | (px[i + 1] << 8) | (px[i + 2] << 16));
     EXPECT_GT(colours.size(), 50u) << "the frame is (nearly) a single colour";
+}
+
+TEST_F(WindowedApp, AScreenshotOfTheDemoSceneIsTheWholeFrameAndNotOneColour) {
+    Shot shot;
+    shootDemoScene(false, shot);
+    if (IsSkipped() || HasFailure()) return;
+    EXPECT_EQ(shot.glVersion.find("OpenGL ES"), std::string::npos) << shot.glVersion;
+    expectWholeFrameNotOneColour(shot.image);
+}
+
+// The phones' render path: an ES 3 context (through EGL on X11) and the shaders' ES variant.
+TEST_F(WindowedApp, OnOpenGlEsTheDemoSceneIsDrawnToo) {
+    Shot shot;
+    shootDemoScene(true, shot);
+    if (IsSkipped() || HasFailure()) return;
+    EXPECT_EQ(shot.glVersion.rfind("OpenGL ES 3", 0), 0u) << shot.glVersion;
+    expectWholeFrameNotOneColour(shot.image);
 }
 
 TEST_F(WindowedApp, LosingFocusPausesTheApplicationAndReleasesKeysAndFingers) {
