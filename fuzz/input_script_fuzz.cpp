@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         dw::Runtime runtime;
         runtime.service<dw::Input>();
         addTargets(runtime);
-        dw::PhaseHandle playing = script->install(
-            runtime, [](dw::Runtime&, dw::ScriptEvent::Kind, const std::string&) {});
+        dw::PhaseHandle playing =
+            script->install(runtime, [](dw::Runtime&, const dw::ScriptEvent&) {});
         for (int frame = 0; frame < 4; ++frame) runtime.step(1.0f / 60.0f);
     }
     dw::Log::clear();  // kept lines would otherwise grow across runs
