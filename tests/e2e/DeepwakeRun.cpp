@@ -14,10 +14,6 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/settings/Settings.h"
-
 extern char** environ;
 
 namespace e2e {
@@ -106,16 +102,6 @@ std::string readFile(const std::filesystem::path& p) {
 
 DeepwakeRun::DeepwakeRun() = default;
 DeepwakeRun::~DeepwakeRun() = default;
-
-void DeepwakeRun::storeSettings(const std::vector<std::pair<std::string, int>>& values) {
-    std::filesystem::create_directories(data_);
-    dw::Log::setEcho(false);
-    dw::Runtime rt;
-    auto settings = dw::Settings::openFile(rt, data_ / dw::Settings::kFileName);
-    ASSERT_TRUE(settings) << "no settings store in " << data_;
-    for (const auto& [key, value] : values) settings->setInt(key, value);
-    settings->commit();
-}
 
 Report DeepwakeRun::play(const std::vector<ScriptEvent>& events, long frames,
                          std::vector<std::string> extraArgs) {

@@ -7,7 +7,8 @@
 //   EXPECT_EQ(r.sceneName(), "mission");
 //
 // Every play() of one DeepwakeRun is a new launch on the same data folder, as a player's next
-// session would be; a test that wants a fresh game takes another DeepwakeRun.
+// session would be; a test that wants a fresh game takes another DeepwakeRun, and one that starts
+// further on writes a saved game first (SavedGame.h).
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -102,9 +103,6 @@ public:
     /// fail. A run still going after `timeoutSeconds` is killed.
     Launch launch(std::vector<std::string> args, int timeoutSeconds = 60);
 
-    /// Stores int settings in the data folder before the next launch, as an earlier session would
-    /// have left them ({"Level", 5} to play the fifth mission).
-    void storeSettings(const std::vector<std::pair<std::string, int>>& values);
     /// Later runs open a window (under xvfb-run when there is no display) instead of running
     /// headless.
     void setWindowed(bool windowed) noexcept { windowed_ = windowed; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DeepwakeRun.h"
+#include "SavedGame.h"
 
 namespace e2e {
 namespace {
@@ -27,7 +28,7 @@ std::vector<ScriptEvent> swimToTheSharkAndWait() {
 
 TEST(MissionFight, ACreatureThatSwimsToTheSharksAndDoesNotFightBackDiesAndFails) {
     DeepwakeRun run;
-    run.storeSettings({{"StartLevel", 2}, {"Level", 5}});
+    saveGameAtMission(run.dataDir(), 5);
 
     Report hunted = run.play(swimToTheSharkAndWait(), 400);
     EXPECT_EQ(hunted.text("/HUD/MissionTexts/Mission5").rfind("Mission 5", 0), 0u);
