@@ -16,6 +16,7 @@
 #include "game/common/SettingKeys.h"
 #include "game/common/StaticsReset.h"
 #include "game/common/Tags.h"
+#include "game/mission/AllMissionsNotice.h"
 #include "game/mission/MissionGoals.h"
 
 DW_COMPONENT(gameplay) {
@@ -291,6 +292,8 @@ void gameplay::CompleteMission() {
     settings.setInt(settingkeys::kLevel, level);
     Currentlevel = missionOfLevel(level);
     setShown(Success, false);
+    // Past the twelfth mission the round starts again from the first; the player is told so.
+    if (level > kMissionCount && Currentlevel == 1) AllMissionsNotice::show(runtime());
     runtime().loadScene(runtime().currentSceneIndex());
     i = 0;
     j = 0;

@@ -84,7 +84,8 @@ public:
     void onApplicationPause(bool paused) override;
 
     // --- Button operations ------------------------------------------------------------------
-    /// The success window's button: go on to the next mission.
+    /// The success window's button: go on to the next mission. After the twelfth the round starts
+    /// again from the first, and the player reads that all missions are complete.
     void CompleteMission();
     /// Play the same mission again.
     void Restart();

@@ -2,10 +2,13 @@
 // fail window and restart, pause and resume (by button and by losing focus), the main menu.
 
 #include "MissionScene.h"
+#include "engine/gui/GuiCommand.h"
+#include "engine/gui/GuiPass.h"
 #include "engine/platform/LinkOpener.h"
 #include "game/ads/AdsReport.h"
 #include "game/ads/AdsSequence.h"
 #include "game/common/EventManagerSingleton.h"
+#include "game/mission/AllMissionsNotice.h"
 
 namespace {
 
@@ -71,6 +74,64 @@ TEST_F(MissionWindows, CompletingTheTwelfthMissionStoresLevelThirteenAndPlaysMis
     EXPECT_EQ(settings().getInt("Level"), 13);
     EXPECT_EQ(controller().Currentlevel, 1);
     EXPECT_TRUE(shown("Diamond1"));
+}
+
+// The words of the notice that the GUI pass of the last frame drew, or "" without one.
+std::string noticeOnScreen(dw::Runtime& rt) {
+    for (const dw::GuiCommand& c : rt.service<dw::GuiPass>().lastFrame()) {
+        if (c.text == AllMissionsNotice::kText) return c.text;
+    }
+    return "";
+}
+
+TEST_F(MissionWindows, WinningTheTwelfthMissionSaysAllMissionsAreCompleteOnceOverMissionOne) {
+    rt.service<dw::GuiPass>();
+    storedLevel(12);
+    startMission();
+    gameplay::fish = 2;
+    gameplay::shark = 2;
+    advance(3.0f + 2 * kDt);
+    ASSERT_TRUE(shown("Success"));
+    EXPECT_EQ(noticeOnScreen(rt), "") << "not before the button";
+    controller().CompleteMission();
+    frames(2);
+    ASSERT_EQ(controller().Currentlevel, 1);
+    EXPECT_EQ(noticeOnScreen(rt), AllMissionsNotice::kText) << "over the first mission's start";
+    EXPECT_EQ(timeScale(), 1.0f);
+
+    // It goes after its seconds, also while the game stands paused.
+    controller().exit();
+    advance(static_cast<float>(AllMissionsNotice::kSeconds) - 4 * kDt);
+    EXPECT_EQ(noticeOnScreen(rt), AllMissionsNotice::kText);
+    frames(6);
+    EXPECT_EQ(noticeOnScreen(rt), "");
+    EXPECT_EQ(rt.findIncludingInactive(AllMissionsNotice::kObjectName), nullptr);
+
+    // Playing mission 1 again at level 13 says nothing more.
+    controller().Restart();
+    frames(3);
+    EXPECT_EQ(controller().Currentlevel, 1);
+    EXPECT_EQ(noticeOnScreen(rt), "");
+}
+
+TEST_F(MissionWindows, OnlyTheEndOfARoundOfTwelveSaysAllMissionsAreComplete) {
+    rt.service<dw::GuiPass>();
+    struct Case {
+        int level;
+        bool notice;
+    };
+    // Level 24 is the twelfth mission of the second round; 13 the first mission of it.
+    for (const Case& c : {Case{1, false}, Case{11, false}, Case{13, false}, Case{24, true}}) {
+        SCOPED_TRACE(c.level);
+        storedLevel(c.level);
+        startMission();
+        controller().CompleteMission();
+        frames(2);
+        EXPECT_EQ(noticeOnScreen(rt) == AllMissionsNotice::kText, c.notice);
+        if (dw::SceneObject* notice = rt.findIncludingInactive(AllMissionsNotice::kObjectName))
+            rt.destroy(*notice);
+        frames(1);
+    }
 }
 
 TEST_F(MissionWindows, TheSuccessBonusAndTheNextLevelStopAtTheLargestInt) {
