@@ -7,42 +7,19 @@
 #include <vector>
 
 #include "DeepwakeRun.h"
-#include "SavedGame.h"
+#include "MissionPlay.h"
 
 namespace e2e {
 namespace {
 
-constexpr long kPlay = 3;  // the play button; the mission runs two frames later
-
-/// One ramming: the creature moved from the spot off the ship's side into the ship and back.
-void ram(std::vector<ScriptEvent>& script, long frame, const std::string& ship,
-         const std::string& spot) {
-    script.push_back({frame, teleport("Player", spot)});
-    script.push_back({frame + 10, teleport("Player", ship)});
-    script.push_back({frame + 20, teleport("Player", spot)});
-}
-
-/// Sinks the ship: two rammings, the second in frame `frame` + 40.
-void sink(std::vector<ScriptEvent>& script, long frame, const std::string& ship,
-          const std::string& spot) {
-    ram(script, frame, ship, spot);
-    script.push_back({frame + 40, teleport("Player", ship)});
-}
-
-Report playMission(int mission, const std::vector<ScriptEvent>& events, long frames) {
-    DeepwakeRun run;
-    saveGameAtMission(run.dataDir(), mission);
-    std::vector<ScriptEvent> script = {{kPlay, click("PlayButton")}};
-    script.insert(script.end(), events.begin(), events.end());
-    return run.play(script, frames);
-}
+constexpr long kPlay = MissionPlay::kPlay;
 
 constexpr char kShip0[] = "/Enemies/01_ShipA/Ship0";
 
 TEST(MissionShips, MissionThreeIsWonByRammingShipZeroTwice) {
-    std::vector<ScriptEvent> once;
-    ram(once, 30, "Ship0", "ShipSpot0");
-    Report burning = playMission(3, once, 80);
+    MissionPlay once(3);
+    once.ram(30, "Ship0", "ShipSpot0");
+    Report burning = once.play(80);
     EXPECT_EQ(burning.text("/HUD/MissionTexts/Mission3"),
               "Mission 3: Ram the ship on the open sea until it sinks.");
     EXPECT_TRUE(burning.active(kShip0));
@@ -51,28 +28,29 @@ TEST(MissionShips, MissionThreeIsWonByRammingShipZeroTwice) {
     EXPECT_EQ(burning.setting("Totalscore", 0), 0) << "no take yet";
 
     // The second ramming, in frame 70, sinks it; the success window opens three seconds later.
-    std::vector<ScriptEvent> twice;
-    sink(twice, 30, "Ship0", "ShipSpot0");
-    Report sunk = playMission(3, twice, 70 + 170);
+    MissionPlay sinking(3), won(3);
+    sinking.sink(30, "Ship0", "ShipSpot0");
+    won.sink(30, "Ship0", "ShipSpot0");
+    Report sunk = sinking.play(70 + 170);
     EXPECT_FALSE(sunk.exists(kShip0));
     EXPECT_TRUE(sunk.exists("/ShipRagdol")) << "its wreck goes down";
     EXPECT_EQ(sunk.tally("ship"), 1);
     EXPECT_EQ(sunk.setting("Totalscore"), 300) << "the take bonus";
     EXPECT_FALSE(sunk.active("/Windows/Success"));
 
-    Report won = playMission(3, twice, 70 + 200);
-    EXPECT_TRUE(won.active("/Windows/Success"));
-    EXPECT_EQ(won.tally("ship"), 1);
-    EXPECT_EQ(won.setting("Totalscore"), 600) << "and the success bonus";
-    EXPECT_EQ(won.timeScale(), 0.0);
+    Report success = won.play(70 + 200);
+    EXPECT_TRUE(success.active("/Windows/Success"));
+    EXPECT_EQ(success.tally("ship"), 1);
+    EXPECT_EQ(success.setting("Totalscore"), 600) << "and the success bonus";
+    EXPECT_EQ(success.timeScale(), 0.0);
 }
 
 // The mission's sea surface (its floor at 19, where the creature's lowering stops).
 constexpr double kSeaLevel = 23.0;
 
 TEST(MissionShips, TheShipsSailTheirRoutes) {
-    Report start = playMission(9, {}, 6);
-    Report later = playMission(9, {}, 6 + 300);
+    Report start = MissionPlay(9).play(6);
+    Report later = MissionPlay(9).play(6 + 300);
     for (const char* path :
          {"/Enemies/01_ShipA/Ship0", "/Enemies/09_ShipB/Ship1", "/Enemies/10_ShipC/Ship2"}) {
         SCOPED_TRACE(path);
@@ -128,13 +106,13 @@ TEST(MissionShips, TheShipsOfMissionsSixNineAndElevenSink) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mission);
-        std::vector<ScriptEvent> script;
+        MissionPlay mission(c.mission);
         long frame = 30;
         for (const auto& [ship, spot] : c.ships) {
-            sink(script, frame, ship, spot);
+            mission.sink(frame, ship, spot);
             frame += 60;
         }
-        Report r = playMission(c.mission, script, frame + 240);
+        Report r = mission.play(frame + 240);
         EXPECT_EQ(r.tally("ship"), static_cast<long>(c.ships.size()));
         EXPECT_EQ(r.setting("Totalscore"), 300L * static_cast<long>(c.ships.size()));
         EXPECT_FALSE(r.active("/Windows/Success")) << "the kills are still to make";
