@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "DeepwakeRun.h"
+#include "SavedGame.h"
 
 namespace e2e {
 namespace {
@@ -183,7 +184,7 @@ TEST(MissionLife, ACarcassEatenByHoldingTheEatButtonFor24FramesRaisesHealthBy40)
     eaten.push_back({kHold + 24, pointerUp("EatButton")});
 
     DeepwakeRun run;
-    run.storeSettings({{"StartLevel", 2}, {"Level", 5}});
+    saveGameAtMission(run.dataDir(), 5);
     Report hungry = run.play(bitten, kHold + 40);
     const long health = hungry.health("/Player");
     ASSERT_GT(health, 0);
