@@ -28,6 +28,7 @@
 #include "game/common/StaticsReset.h"
 #include "game/common/Tags.h"
 #include "game/mission/gameplay.h"
+#include "game/player/PlayerAnimationC.h"
 #include "game/player/ShipRoute.h"
 #include "game/player/ShipsDestroy.h"
 #include "game/world/BystanderPen.h"
@@ -248,6 +249,27 @@ TEST_F(MissionGoals, NoContactTakesTwoDiamondsOrTwoShipsWhereAMissionCountsThemE
         start(mission);
         const std::vector<std::string> faults = overshoots(mission);
         EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+    }
+}
+
+// Fish and the enemies that are tallied swim low enough for a creature on the floor to bite them:
+// its lowest height, and a bite's reach above it without rising (a shark at 1.35 is bitten from
+// the floor). A dolphin put higher could not be bitten in five tries by a player. What lives on
+// the beach, above the sea (the crocodile), is taken there as the people are.
+TEST_F(MissionGoals, EveryFishAndEnemyInTheSeaSwimsWithinABiteOfTheFloor) {
+    constexpr float kBiteAboveFloor = 1.5f;
+    constexpr float kSeaLevel = 23.0f;
+    for (int mission = 1; mission <= gameplay::kMissionCount; ++mission) {
+        SCOPED_TRACE("mission " + std::to_string(mission));
+        start(mission);
+        for (const char* kind : {"fish", "shark", "dolphin", "mermaid"}) {
+            for (dw::SceneObject* take : takes(kind)) {
+                if (take->transform().position().y > kSeaLevel) continue;
+                EXPECT_LE(take->transform().position().y,
+                          PlayerAnimationC::kFloorHeight + kBiteAboveFloor)
+                    << take->name();
+            }
+        }
     }
 }
 
