@@ -50,6 +50,35 @@ TEST(MissionFight, ACreatureThatSwimsToTheSharksAndDoesNotFightBackDiesAndFails)
     EXPECT_EQ(dead.setting("Level"), 5) << "the same mission again on retry";
 }
 
+TEST(MissionFight, ACreatureThatDoesNotFightAmongTheEnemiesOfMissionTenDies) {
+    DeepwakeRun run;
+    saveGameAtMission(run.dataDir(), 10);
+    Report dead = run.play(swimToTheSharkAndWait(), 1600);
+    EXPECT_EQ(dead.health("/Player"), 0);
+    EXPECT_TRUE(dead.active("/Windows/Fail"));
+    EXPECT_EQ(dead.timeScale(), 0.0);
+    EXPECT_EQ(dead.tally("shark") + dead.tally("dolphin"), 0) << "nothing was bitten to death";
+    EXPECT_EQ(dead.setting("Level"), 10);
+}
+
+// Left alone in the finale, the creature outlives the clock: the fail window opens when the
+// time runs out and not before. Quarter-second frames make the six minutes 1440 frames.
+TEST(MissionFight, MissionTwelveLeftAloneRunsOutOfTimeIntoTheFailWindow) {
+    const std::vector<std::string> quarterFrames = {"--frame-dt", "0.25"};
+    const std::vector<ScriptEvent> script = {{kPlay, click("PlayButton")}};
+    constexpr long kStart = kPlay + 2;
+    DeepwakeRun early, late;
+    saveGameAtMission(early.dataDir(), 12);
+    saveGameAtMission(late.dataDir(), 12);
+    Report running = early.play(script, kStart + 4 * 355, quarterFrames);
+    EXPECT_FALSE(running.active("/Windows/Fail")) << running.text("/HUD/TimeText");
+    Report out = late.play(script, kStart + 4 * 361, quarterFrames);
+    EXPECT_TRUE(out.active("/Windows/Fail"));
+    EXPECT_GT(out.health("/Player"), 0) << "the clock ended it, not the enemies";
+    EXPECT_EQ(out.timeScale(), 0.0);
+    EXPECT_EQ(out.setting("Level"), 12);
+}
+
 TEST(MissionFight, TheMissionSpawnsTheCreatureWithOneCameraFollowingIt) {
     DeepwakeRun run;
     Report r = run.play({{kPlay, click("PlayButton")}}, 20);
