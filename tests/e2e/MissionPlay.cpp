@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 
 #include "SavedGame.h"
 
@@ -20,7 +22,13 @@ constexpr double kDegreesPerPixel = 0.25;
 constexpr double kFacingDegrees = 4;
 // Swimming speed, units a second at full stick, a little under the creature's.
 constexpr double kSwimSpeed = 5;
-constexpr double kDepthTolerance = 0.9;
+// The depth buttons move the creature this much a frame; let go, it sinks back to the floor. Its
+// body is this high above its position (which is at its belly).
+constexpr double kRisePerFrame = 0.7;
+constexpr double kBodyHeight = 1.0;
+constexpr double kDepthTolerance = 0.6;
+// An enemy farther than this in a fight has fled.
+constexpr double kChase = 12;
 constexpr int kStickFinger = 0;
 constexpr int kPadFinger = 1;
 
@@ -31,6 +39,15 @@ struct Flat {
 
 Flat flat(const std::vector<double>& from, const std::vector<double>& to) {
     return {to.at(0) - from.at(0), to.at(2) - from.at(2)};
+}
+
+// DEEPWAKE_E2E_TRACE=1 prints every step of the steering, to see where a plan goes astray.
+const bool kTrace = std::getenv("DEEPWAKE_E2E_TRACE") != nullptr;
+
+std::string where(const std::vector<double>& p) {
+    if (p.empty()) return "(none)";
+    return "(" + std::to_string(p.at(0)) + ", " + std::to_string(p.at(1)) + ", " +
+           std::to_string(p.at(2)) + ")";
 }
 
 Json finger(const char* action, int id, double x, double y) {
@@ -103,16 +120,25 @@ long MissionPlay::drag(long frame, double pixels) {
     return f + 1;
 }
 
-long MissionPlay::push(long frame, long frames, int depth) {
+long MissionPlay::push(long frame, long frames, double rise) {
     at(frame, finger("finger_down", kStickFinger, kStickX, kStickY));
     at(frame + 1, finger("finger_move", kStickFinger, kStickX, kStickY - kStickTravel));
     at(frame + frames, fingerUp(kStickFinger));
-    if (depth != 0) {
-        const char* button = depth > 0 ? "Rise" : "Sink";
-        at(frame, {{"pointer_down", button}});
+    const long press = std::min(frames, std::lround(std::abs(rise) / kRisePerFrame));
+    if (std::abs(rise) > kDepthTolerance && press > 0) {
+        // Held at the end of the stretch, so the creature is up when it gets there.
+        const char* button = rise > 0 ? "UpButton" : "DownButton";
+        at(frame + frames - press, {{"pointer_down", button}});
         at(frame + frames, {{"pointer_up", button}});
     }
     return frame + frames + 1;
+}
+
+double MissionPlay::riseTo(const Report& r, const std::string& path) {
+    const std::vector<double> creature = r.position("/Player");
+    const std::vector<double> target = r.position(path);
+    if (creature.empty() || target.empty()) return 0.0;
+    return target.at(1) - (creature.at(1) + kBodyHeight);
 }
 
 long MissionPlay::turnTo(long frame, const std::string& path) {
@@ -144,14 +170,16 @@ long MissionPlay::swimTo(long frame, const std::string& path, double reach, long
         const std::vector<double> target = r.position(path);
         if (creature.empty()) return frame;  // the creature is dead
         const double distance = flat(creature, target).length();
-        const double rise = target.at(1) - creature.at(1);
-        const int depth = rise > kDepthTolerance ? 1 : rise < -kDepthTolerance ? -1 : 0;
-        if (distance <= reach && depth == 0) return frame;
+        const double rise = riseTo(r, path);
+        if (kTrace)
+            std::cerr << "swim " << frame << ": creature " << where(creature) << " " << path << " "
+                      << where(target) << " " << distance << " away\n";
+        if (distance <= reach && std::abs(rise) <= kDepthTolerance) return frame;
         frame = turnTo(frame, path, r);
         // A stretch of at most a second and a half, short near the target so as not to pass it.
         const long frames =
             std::clamp(static_cast<long>(distance / kSwimSpeed * 60.0 * 0.7), 10L, 90L);
-        frame = push(frame, frames, depth);
+        frame = push(frame, frames, rise);
     }
     return frame;
 }
@@ -165,13 +193,13 @@ long MissionPlay::ramShip(long frame, const std::string& path, const std::string
         // Carried to the spot off its side, the creature turns to the ship and swims through.
         at(frame, teleport("Player", spot));
         frame = turnTo(frame + 2, path);
-        frame = push(frame, 75, 0);
+        frame = push(frame, 75, 0.0);
         if (gone(probe(frame - 1), path) && ramming > 0) return frame;
     }
     return frame;
 }
 
-long MissionPlay::kill(long frame, const std::string& path, long limit) {
+long MissionPlay::kill(long frame, const std::string& path, const std::string& carry, long limit) {
     const long end = frame + limit;
     int bites = 0;
     while (frame < end) {
@@ -179,12 +207,36 @@ long MissionPlay::kill(long frame, const std::string& path, long limit) {
         if (gone(r, path)) return frame;
         if (r.position("/Player").empty()) return frame;  // the creature is dead
         const double distance = flat(r.position("/Player"), r.position(path)).length();
+        if (kTrace)
+            std::cerr << "fight " << frame << ": creature " << where(r.position("/Player")) << " "
+                      << r.health("/Player") << " hp, " << path << " " << where(r.position(path))
+                      << " " << r.health(path) << " hp\n";
+        if (distance > kChase && !carry.empty()) {
+            // It fled: carried after it again, as to the group at first.
+            at(frame, teleport("Player", carry));
+            frame += 2;
+            continue;
+        }
         if (distance > 3.5) {
             frame = swimTo(frame, path, 3.0, std::min(600L, end - frame));
             continue;
         }
+        if (distance < 1.2) {
+            // On top of it (carried there, or it swam in): back off to see it and bite.
+            at(frame, finger("finger_down", kStickFinger, kStickX, kStickY));
+            at(frame + 1, finger("finger_move", kStickFinger, kStickX, kStickY + kStickTravel));
+            at(frame + 25, fingerUp(kStickFinger));
+            frame += 26;
+            continue;
+        }
         frame = turnTo(frame, path, r);
-        if (bites >= 2) {
+        // Up to its depth as the bite goes in, if it swims above the creature.
+        const double rise = riseTo(r, path);
+        if (rise > kDepthTolerance) {
+            at(frame, {{"pointer_down", "UpButton"}});
+            at(frame + std::lround(rise / kRisePerFrame), {{"pointer_up", "UpButton"}});
+        }
+        if (bites >= 1) {
             // The finisher: slow motion in which every bite kills.
             at(frame, click("FinisherButton"));
             frame += 2;

@@ -62,8 +62,10 @@ public:
     /// (an object that sails with it), turned to it and swum through it.
     long ramShip(long frame, const std::string& path, const std::string& spot);
     /// Fights the enemy at the path until it is dead: swims to it, faces it, bites with the bite
-    /// button held and ends it with the finisher.
-    long kill(long frame, const std::string& path, long limit = 3600);
+    /// button held and ends it with the finisher. An enemy that flees far is followed by a
+    /// teleport to `carry` (its name) when given.
+    long kill(long frame, const std::string& path, const std::string& carry = "",
+              long limit = 3600);
 
     /// The frame of the last event added.
     [[nodiscard]] long lastFrame() const noexcept { return lastFrame_; }
@@ -75,9 +77,11 @@ public:
     [[nodiscard]] int probes() const noexcept { return probes_; }
 
 private:
-    /// The stick pushed fully forward for `frames` frames, the depth buttons held meanwhile
-    /// towards `depth` (positive up) when it is not 0.
-    long push(long frame, long frames, int depth);
+    /// The stick pushed fully forward for `frames` frames, the up or down button held at the end
+    /// of it for long enough to `rise` (up positive).
+    long push(long frame, long frames, double rise);
+    /// How far the object at the path is above the creature's body.
+    static double riseTo(const Report& r, const std::string& path);
     /// Drags the pad to face the object as the report shows it.
     long turnTo(long frame, const std::string& path, const Report& r);
     /// A drag on the pad of `pixels` (right positive), 12 pixels a frame.

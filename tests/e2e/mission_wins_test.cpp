@@ -1,75 +1,117 @@
-// Whole-game runs that win the missions one by one, each from a saved game at its level: the
-// creature carried to the mission's targets by their names, the success window three seconds
-// after the goal is met with the take and success bonuses paid, and its button on to the next
-// mission.
+// Whole-game runs that win the twelve missions one by one, each from a saved game at its level,
+// by the fingers alone once the creature is carried to a group: the goal met by real bites,
+// rammings and swallows, the success window three seconds later with the success bonus paid,
+// and its button on to the next mission (after the twelfth, the first again, with the notice
+// that all missions are complete).
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <initializer_list>
 #include <string>
 
 #include "DeepwakeRun.h"
+#include "MissionPlans.h"
 #include "MissionPlay.h"
 
 namespace e2e {
 namespace {
 
 constexpr int kBonus = 300;  // for every take, and for the win
+constexpr char kSuccess[] = "/Windows/Success";
 
-struct Win {
-    int mission;
-    std::function<void(MissionPlay&)> play;  // the takes, from frame 30 on
-    const char* tally;
-    long takes;  // of the goal's tally; each paid a take bonus
-    const char* nextText;
-};
-
-const Win kWins[] = {
-    {1, [](MissionPlay& m) { m.take(30, "Diamond0").take(45, "Diamond1"); }, "diamond", 2,
-     "Mission 2: Snatch two people from the beach."},
-    {2, [](MissionPlay& m) { m.take(30, "Human0").take(45, "Human1"); }, "human", 2,
-     "Mission 3: Ram the ship on the open sea until it sinks."},
-    {3, [](MissionPlay& m) { m.sink(30, "Ship0", "ShipSpot0"); }, "ship", 1,
-     "Mission 4: Kill a shark and swallow two fish."},
-};
-
-// One test per mission, so they run side by side.
-class MissionWins : public testing::TestWithParam<Win> {};
-
-TEST_P(MissionWins, TheMissionIsWonAndItsButtonStartsTheNext) {
-    const Win& w = GetParam();
-    // Three launches of the same play, each on a fresh saved game: before the success window,
-    // with it, and past its button.
-    MissionPlay waiting(w.mission), won(w.mission), next(w.mission);
-    for (MissionPlay* m : {&waiting, &won, &next}) w.play(*m);
-    const long goalMet = won.lastFrame();
-    Report before = waiting.play(goalMet + 150);
-    EXPECT_EQ(before.tally(w.tally), w.takes);
-    EXPECT_FALSE(before.active("/Windows/Success")) << "the three seconds are not over";
-    EXPECT_EQ(before.setting("Totalscore"), kBonus * w.takes);
-
-    Report success = won.play(goalMet + MissionPlay::kSuccessFrames);
-    EXPECT_TRUE(success.active("/Windows/Success"));
-    EXPECT_EQ(success.tally(w.tally), w.takes);
-    EXPECT_EQ(success.setting("Totalscore"), kBonus * (w.takes + 1));
-    EXPECT_EQ(success.setting("Level"), w.mission) << "raised by the button alone";
-    EXPECT_EQ(success.timeScale(), 0.0);
-
-    next.at(goalMet + MissionPlay::kSuccessFrames, click("NextMissionButton"));
-    Report after = next.play(goalMet + MissionPlay::kSuccessFrames + 5);
-    EXPECT_EQ(after.sceneName(), "mission");
-    EXPECT_EQ(after.setting("Level"), w.mission + 1);
-    EXPECT_EQ(after.setting("Totalscore"), kBonus * (w.takes + 1));
-    EXPECT_EQ(after.text("/HUD/MissionTexts/Mission" + std::to_string(w.mission + 1)), w.nextText);
-    EXPECT_EQ(after.tally(w.tally), 0);
-    EXPECT_EQ(after.timeScale(), 1.0);
+std::string missionText(int mission) {
+    return "/HUD/MissionTexts/Mission" + std::to_string(mission);
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, MissionWins, testing::ValuesIn(kWins),
-                         [](const testing::TestParamInfo<Win>& info) {
-                             return "Mission" + std::to_string(info.param.mission);
+// One test per mission, so they run side by side.
+class MissionWins : public testing::TestWithParam<int> {};
+
+TEST_P(MissionWins, TheMissionIsWonByFingersAndItsButtonStartsTheNext) {
+    const MissionPlan& plan = missionPlans().at(static_cast<std::size_t>(GetParam() - 1));
+    MissionPlay play(plan.mission);
+    const long goalMet = playSteps(play, plan, MissionPlay::kStart + 5);
+    const long shown = firstFrameWith(play, kSuccess, goalMet, 900);
+    ASSERT_GT(shown, 0) << "no success window within fifteen seconds of frame " << goalMet;
+
+    const Report before = play.probe(shown - 8);
+    EXPECT_FALSE(before.active(kSuccess));
+    const Report success = play.probe(shown);
+    for (const auto& [tally, count] : plan.goal) {
+        if (plan.exactly) {
+            EXPECT_EQ(success.tally(tally), count) << tally;
+        } else {
+            EXPECT_GE(success.tally(tally), count) << tally;
+        }
+    }
+    EXPECT_GT(success.health("/Player"), 0) << "the creature came through its fights";
+    EXPECT_GE(before.setting("Totalscore", 0), kBonus) << "the take bonuses";
+    if (plan.exactly) {
+        EXPECT_EQ(before.setting("Totalscore", 0), kBonus * plan.goal.front().second);
+    }
+    // The success bonus, beside the bonus of any take of the frames in between (an enemy of the
+    // finale may die of its wounds as the window opens).
+    long takesBetween = 0;
+    for (const char* tally : {"human", "shark", "dolphin", "mermaid", "fish", "ship", "diamond"})
+        takesBetween += success.tally(tally) - before.tally(tally);
+    EXPECT_EQ(success.setting("Totalscore"),
+              before.setting("Totalscore", 0) + kBonus * (1 + takesBetween))
+        << "and the success bonus";
+    EXPECT_EQ(success.setting("Level"), plan.mission) << "raised by the button alone";
+    EXPECT_EQ(success.timeScale(), 0.0);
+
+    play.at(shown + 1, click("NextMissionButton"));
+    const Report after = play.play(shown + 6);
+    const int next = plan.mission % 12 + 1;
+    EXPECT_EQ(after.sceneName(), "mission");
+    EXPECT_EQ(after.setting("Level"), plan.mission + 1);
+    EXPECT_EQ(after.setting("Totalscore"), success.setting("Totalscore"));
+    EXPECT_EQ(after.text(missionText(next)).rfind("Mission " + std::to_string(next) + ":", 0), 0u)
+        << after.text(missionText(next));
+    for (const auto& [tally, count] : plan.goal) EXPECT_EQ(after.tally(tally), 0) << tally;
+    EXPECT_EQ(after.timeScale(), 1.0);
+    EXPECT_EQ(after.logContains("All missions complete"), plan.mission == 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, MissionWins, testing::Range(1, 13),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Mission" + std::to_string(info.param);
                          });
+
+// A fresh install played through: twelve launches on one data folder, each from the main menu
+// into the stored mission, won as above, on to the next by the success window's button; the
+// last goes on from mission 12 to the first again and back to the main menu by the pause window.
+TEST(MissionJourney, AFreshInstallPlaysMissionsOneToTwelveAndEndsInTheMainMenu) {
+    DeepwakeRun journey;
+    long score = 0;
+    for (const MissionPlan& plan : missionPlans()) {
+        SCOPED_TRACE("mission " + std::to_string(plan.mission));
+        // Each mission plays the same from its level whatever came before, so its play is worked
+        // out on a saved game of its own and then played on the journey's.
+        MissionPlay play(plan.mission);
+        const long goalMet = playSteps(play, plan, MissionPlay::kStart + 5);
+        const long shown = firstFrameWith(play, kSuccess, goalMet, 900);
+        ASSERT_GT(shown, 0);
+        score += play.probe(shown).setting("Totalscore");
+
+        std::vector<ScriptEvent> script = play.script();
+        script.push_back({shown + 1, click("NextMissionButton")});
+        long frames = shown + 6;
+        const bool last = plan.mission == 12;
+        if (last) {
+            script.push_back({shown + 10, click("PauseButton")});
+            script.push_back({shown + 14, click("MainMenuButton")});
+            frames = shown + 20;
+        }
+        const Report r = journey.play(script, frames);
+        ASSERT_EQ(r.setting("Level"), plan.mission + 1) << "the mission was not won";
+        EXPECT_EQ(r.setting("Totalscore"), score);
+        EXPECT_EQ(r.sceneName(), last ? "mainmenu" : "mission");
+        if (last) {
+            EXPECT_TRUE(r.logContains("All missions complete"));
+            EXPECT_EQ(r.timeScale(), 1.0);
+        }
+    }
+    EXPECT_GE(score, 12 * 2 * kBonus) << "a take and a win each at the least";
+}
 
 }  // namespace
 }  // namespace e2e
