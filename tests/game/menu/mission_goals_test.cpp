@@ -273,6 +273,31 @@ TEST_F(MissionGoals, EveryFishAndEnemyInTheSeaSwimsWithinABiteOfTheFloor) {
     }
 }
 
+// A ship sails over the sea floor all along its route, with room beside it for the spot off its
+// side from which the creature rams it: past the floor's edge a rammed-at creature falls out of
+// the world.
+TEST_F(MissionGoals, EveryShipSailsOverTheSeaFloorWithRoomToRamIt) {
+    constexpr float kRoom = 8.0f;
+    start(12);
+    dw::SceneObject* floor = rt.findIncludingInactive("SeaFloor");
+    ASSERT_NE(floor, nullptr);
+    const auto* box = floor->getComponent<dw::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const Vec3 center = floor->transform().position();
+    const Vec3 half = floor->transform().lossyScale() * box->size / 2.0f;
+    const std::vector<dw::SceneObject*> ships = takes("ship");
+    ASSERT_FALSE(ships.empty());
+    for (dw::SceneObject* ship : ships) {
+        // The least room left to the floor's edge anywhere along the route.
+        float least = INFINITY;
+        for (const Circle& at : whereItGoes(*ship)) {
+            least = std::min(
+                {least, half.x - std::abs(at.x - center.x), half.z - std::abs(at.z - center.z)});
+        }
+        EXPECT_GE(least, kRoom) << ship->name();
+    }
+}
+
 // Mission 2 wants exactly two people, and the beach groups keep two people a pen, where they
 // wander within one bite of each other: a creature holding one that swallows two more has passed
 // the goal for good. Enabled with the balance pass over the mission scene's groups.
