@@ -32,16 +32,18 @@ function(dw_link_modules target)
     target_link_options(${target} PRIVATE -Wl,--no-as-needed)
 endfunction()
 
-# dw_test(NAME SOURCES... MODULES ... [LABELS ...]): one GoogleTest executable registered with
+# dw_test(NAME SOURCES... MODULES ... [LABELS ...] [PROPERTIES ...]): one GoogleTest executable
+# registered with
 # ctest; its tests carry the labels (the "threads" tests are the ThreadSanitizer preset's) and
 # the part of tests/ they sit in.
 function(dw_test name)
-    cmake_parse_arguments(T "" "" "SOURCES;MODULES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "" "" "SOURCES;MODULES;LIBS;LABELS;PROPERTIES" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     dw_warnings(${name})
     dw_link_modules(${name} ${T_MODULES})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${T_LABELS}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300 ${T_PROPERTIES} LABELS "${T_LABELS}")
     dw_test_part(part)
     set_property(GLOBAL APPEND PROPERTY DW_TEST_PROGRAMS_${part} ${name})
 endfunction()

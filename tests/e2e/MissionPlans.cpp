@@ -1,6 +1,9 @@
 #include "MissionPlans.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace e2e {
 namespace {
@@ -88,8 +91,8 @@ long playSteps(MissionPlay& play, const MissionPlan& plan, long from) {
             play.at(frame, teleport("Player", step.carry));
             frame += 2;
         }
-        frame =
-            step.kind == Kind::Kill ? play.kill(frame, step.path) : play.swallow(frame, step.path);
+        frame = step.kind == Kind::Kill ? play.kill(frame, step.path, step.carry)
+                                        : play.swallow(frame, step.path);
     }
     return frame;
 }
@@ -112,6 +115,44 @@ long firstFrameWith(MissionPlay& play, const std::string& path, long from, long 
         (play.probe(middle).active(path) ? shown : hidden) = middle;
     }
     return shown;
+}
+
+WonPlay winPlan(MissionPlay& play, const MissionPlan& plan, long startScore) {
+    const long goalMet = playSteps(play, plan, MissionPlay::kStart + 5);
+    WonPlay won{play.script(), firstFrameWith(play, "/Windows/Success", goalMet, 900), 0};
+    if (won.shown > 0) won.score = play.probe(won.shown).setting("Totalscore", 0) - startScore;
+    return won;
+}
+
+namespace {
+std::filesystem::path playFile(int mission) {
+    return std::filesystem::path(DEEPWAKE_MISSION_PLAYS_DIR) /
+           ("mission" + std::to_string(mission) + ".json");
+}
+}  // namespace
+
+void keepPlay(int mission, const WonPlay& won) {
+    Json events = Json::array();
+    for (const ScriptEvent& e : won.script)
+        events.push_back({{"frame", e.frame}, {"action", e.action}});
+    std::filesystem::create_directories(playFile(mission).parent_path());
+    std::ofstream(playFile(mission))
+        << Json{{"shown", won.shown}, {"score", won.score}, {"events", events}}.dump();
+}
+
+std::optional<WonPlay> keptPlay(int mission) {
+    std::ifstream in(playFile(mission));
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json json = Json::parse(text.str(), nullptr, false);
+    if (json.is_discarded() || !json.contains("events")) return std::nullopt;
+    WonPlay won;
+    won.shown = json.value("shown", -1L);
+    won.score = json.value("score", 0L);
+    for (const Json& e : json.at("events"))
+        won.script.push_back({e.at("frame").get<long>(), e.at("action")});
+    return won;
 }
 
 }  // namespace e2e

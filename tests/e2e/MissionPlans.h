@@ -4,6 +4,7 @@
 // named by their paths in the mission scene and the teleports by the objects they go to, so the
 // plans hold wherever the scene places things.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ struct MissionPlan {
     bool exactly;  // the goal's counts are exact (missions 1 to 3)
 };
 
+/// A mission's play worked out to the success window: its script and the frame on which the
+/// window is open.
+struct WonPlay {
+    std::vector<ScriptEvent> script;
+    long shown = -1;
+    long score = 0;  // what the score gained by then, bonuses of takes and of the win
+};
+
 /// The plans of missions 1 to 12, in order.
 [[nodiscard]] const std::vector<MissionPlan>& missionPlans();
 
@@ -37,5 +46,13 @@ long playSteps(MissionPlay& play, const MissionPlan& plan, long from);
 /// that of `within` frames before it does not (the window opened in between); -1 if none does.
 long firstFrameWith(MissionPlay& play, const std::string& path, long from, long limit,
                     long within = 8);
+
+/// Works the plan out (playSteps and firstFrameWith) on a saved game whose score is
+/// `startScore`; `shown` is -1 if it was not won.
+WonPlay winPlan(MissionPlay& play, const MissionPlan& plan, long startScore = 0);
+/// Keeps a won play of the mission in the build's mission-plays folder, for later runs.
+void keepPlay(int mission, const WonPlay& won);
+/// The play kept for the mission, if any.
+[[nodiscard]] std::optional<WonPlay> keptPlay(int mission);
 
 }  // namespace e2e

@@ -189,12 +189,17 @@ long MissionPlay::swallow(long frame, const std::string& path) {
 }
 
 long MissionPlay::ramShip(long frame, const std::string& path, const std::string& spot) {
-    for (int ramming = 0; ramming < 4; ++ramming) {
+    for (int ramming = 0; ramming < 6; ++ramming) {
         // Carried to the spot off its side, the creature turns to the ship and swims through.
         at(frame, teleport("Player", spot));
         frame = turnTo(frame + 2, path);
         frame = push(frame, 75, 0.0);
-        if (gone(probe(frame - 1), path) && ramming > 0) return frame;
+        const Report r = probe(frame - 1);
+        if (kTrace)
+            std::cerr << "ram " << frame << ": creature " << where(r.position("/Player")) << " "
+                      << path << " " << where(r.position(path)) << ", ships sunk "
+                      << r.tally("ship") << "\n";
+        if (gone(r, path) && ramming > 0) return frame;
     }
     return frame;
 }
@@ -204,8 +209,14 @@ long MissionPlay::kill(long frame, const std::string& path, const std::string& c
     int bites = 0;
     while (frame < end) {
         const Report r = probe(frame - 1);
-        if (gone(r, path)) return frame;
-        if (r.position("/Player").empty()) return frame;  // the creature is dead
+        if (gone(r, path) || r.position("/Player").empty()) {
+            if (kTrace)
+                std::cerr << "fight " << frame << ": " << path << " gone (" << r.active(path)
+                          << ", " << r.health(path) << " hp), creature " << r.health("/Player")
+                          << " hp; tallies shark " << r.tally("shark") << " dolphin "
+                          << r.tally("dolphin") << " ship " << r.tally("ship") << "\n";
+            return frame;
+        }
         const double distance = flat(r.position("/Player"), r.position(path)).length();
         if (kTrace)
             std::cerr << "fight " << frame << ": creature " << where(r.position("/Player")) << " "
@@ -218,7 +229,7 @@ long MissionPlay::kill(long frame, const std::string& path, const std::string& c
             continue;
         }
         if (distance > 3.5) {
-            frame = swimTo(frame, path, 3.0, std::min(600L, end - frame));
+            frame = swimTo(frame, path, 3.0, std::min(150L, end - frame));
             continue;
         }
         if (distance < 1.2) {

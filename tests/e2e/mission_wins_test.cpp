@@ -28,9 +28,10 @@ class MissionWins : public testing::TestWithParam<int> {};
 TEST_P(MissionWins, TheMissionIsWonByFingersAndItsButtonStartsTheNext) {
     const MissionPlan& plan = missionPlans().at(static_cast<std::size_t>(GetParam() - 1));
     MissionPlay play(plan.mission);
-    const long goalMet = playSteps(play, plan, MissionPlay::kStart + 5);
-    const long shown = firstFrameWith(play, kSuccess, goalMet, 900);
-    ASSERT_GT(shown, 0) << "no success window within fifteen seconds of frame " << goalMet;
+    const WonPlay won = winPlan(play, plan);
+    const long shown = won.shown;
+    ASSERT_GT(shown, 0) << "no success window within fifteen seconds of the plan's end";
+    keepPlay(plan.mission, won);
 
     const Report before = play.probe(shown - 8);
     EXPECT_FALSE(before.active(kSuccess));
@@ -75,43 +76,6 @@ INSTANTIATE_TEST_SUITE_P(Missions, MissionWins, testing::Range(1, 13),
                          [](const testing::TestParamInfo<int>& info) {
                              return "Mission" + std::to_string(info.param);
                          });
-
-// A fresh install played through: twelve launches on one data folder, each from the main menu
-// into the stored mission, won as above, on to the next by the success window's button; the
-// last goes on from mission 12 to the first again and back to the main menu by the pause window.
-TEST(MissionJourney, AFreshInstallPlaysMissionsOneToTwelveAndEndsInTheMainMenu) {
-    DeepwakeRun journey;
-    long score = 0;
-    for (const MissionPlan& plan : missionPlans()) {
-        SCOPED_TRACE("mission " + std::to_string(plan.mission));
-        // Each mission plays the same from its level whatever came before, so its play is worked
-        // out on a saved game of its own and then played on the journey's.
-        MissionPlay play(plan.mission);
-        const long goalMet = playSteps(play, plan, MissionPlay::kStart + 5);
-        const long shown = firstFrameWith(play, kSuccess, goalMet, 900);
-        ASSERT_GT(shown, 0);
-        score += play.probe(shown).setting("Totalscore");
-
-        std::vector<ScriptEvent> script = play.script();
-        script.push_back({shown + 1, click("NextMissionButton")});
-        long frames = shown + 6;
-        const bool last = plan.mission == 12;
-        if (last) {
-            script.push_back({shown + 10, click("PauseButton")});
-            script.push_back({shown + 14, click("MainMenuButton")});
-            frames = shown + 20;
-        }
-        const Report r = journey.play(script, frames);
-        ASSERT_EQ(r.setting("Level"), plan.mission + 1) << "the mission was not won";
-        EXPECT_EQ(r.setting("Totalscore"), score);
-        EXPECT_EQ(r.sceneName(), last ? "mainmenu" : "mission");
-        if (last) {
-            EXPECT_TRUE(r.logContains("All missions complete"));
-            EXPECT_EQ(r.timeScale(), 1.0);
-        }
-    }
-    EXPECT_GE(score, 12 * 2 * kBonus) << "a take and a win each at the least";
-}
 
 }  // namespace
 }  // namespace e2e
