@@ -17,15 +17,18 @@ namespace {
 constexpr int kBonus = 300;
 
 /// The launch of the journey that plays the mission: its won play, then the success window's
-/// button, and after the twelfth the pause window's way to the main menu.
+/// button, and after the twelfth the way to the main menu (the advert closed, the pause window).
 Report playOn(DeepwakeRun& journey, const WonPlay& won, bool last) {
     std::vector<ScriptEvent> script = won.script;
     script.push_back({won.shown + 1, click("NextMissionButton")});
     long frames = won.shown + 6;
     if (last) {
-        script.push_back({won.shown + 10, click("PauseButton")});
-        script.push_back({won.shown + 14, click("MainMenuButton")});
-        frames = won.shown + 20;
+        // The interstitial the button asks for may be on screen: closed once its close button
+        // shows (two seconds), then the pause window's way out.
+        script.push_back({won.shown + 130, click("AdCloseButton")});
+        script.push_back({won.shown + 136, click("PauseButton")});
+        script.push_back({won.shown + 140, click("MainMenuButton")});
+        frames = won.shown + 146;
     }
     return journey.play(script, frames);
 }
