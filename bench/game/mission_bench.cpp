@@ -25,6 +25,7 @@
 #include "engine/animation/AnimationClipReader.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/settings/Settings.h"
@@ -99,9 +100,9 @@ struct MissionFight : Game {
             ai->setEnabled(true);
             if (auto* status = ai->getComponent<StatusC>()) status->health -= 1;
             ai->Flinch({0.0f, 0.0f, 0.0f});
-            enemies.push_back(&ai->object());
+            enemies.emplace_back(&ai->object());
         }
-        for (StatusC* s : rt.findObjectsOfType<StatusC>()) characters.push_back(s);
+        for (StatusC* s : rt.findObjectsOfType<StatusC>()) characters.emplace_back(s);
         rt.service<dw::Input>().setButton(inputnames::kFire2, dw::InputSource::Script, true);
         next();
     }
@@ -109,7 +110,8 @@ struct MissionFight : Game {
     /// Restores everyone, keeps the goal unmet and the clock full, and carries the creature next
     /// to the next enemy.
     void next() {
-        for (StatusC* s : characters) {
+        for (const dw::Ref<StatusC>& s : characters) {
+            if (!s) continue;  // died of a blow within a frame and went
             s->dead = false;
             s->restoreFullHealth();
         }
@@ -118,10 +120,12 @@ struct MissionFight : Game {
         if (controller) {
             for (float& t : controller->totalTime) t = 600.0f;
         }
-        if (creature && !enemies.empty()) {
-            dw::SceneObject* enemy = enemies[nextEnemy++ % enemies.size()];
+        for (std::size_t tries = 0; creature && tries < enemies.size(); ++tries) {
+            const dw::Ref<dw::SceneObject>& enemy = enemies[nextEnemy++ % enemies.size()];
+            if (!enemy) continue;
             creature->transform().setPosition(enemy->transform().position() +
                                               dw::Vec3{1.5f, 0.0f, 0.0f});
+            break;
         }
     }
 
@@ -132,10 +136,10 @@ struct MissionFight : Game {
         }
     }
 
-    dw::SceneObject* creature = nullptr;
-    gameplay* controller = nullptr;
-    std::vector<dw::SceneObject*> enemies;
-    std::vector<StatusC*> characters;
+    dw::Ref<dw::SceneObject> creature;
+    dw::Ref<gameplay> controller;
+    std::vector<dw::Ref<dw::SceneObject>> enemies;
+    std::vector<dw::Ref<StatusC>> characters;
     std::size_t nextEnemy = 0;
     long frame = 0;
 };
@@ -158,8 +162,10 @@ void BM_MissionFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
                            static_cast<double>(state.iterations()));
     int hunting = 0;
-    for (dw::SceneObject* e : mission.enemies)
-        hunting += e->getComponent<AIsetC>()->followState != AIsetC::AIState::Idle ? 1 : 0;
+    for (const dw::Ref<dw::SceneObject>& e : mission.enemies) {
+        const AIsetC* ai = e ? e->getComponent<AIsetC>() : nullptr;
+        hunting += ai && ai->followState != AIsetC::AIState::Idle ? 1 : 0;
+    }
     state.counters["enemies"] = static_cast<double>(mission.enemies.size());
     state.counters["hunting"] = hunting;
     state.counters["time_scale"] = mission.rt.time().timeScale();
