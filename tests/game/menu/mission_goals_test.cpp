@@ -298,10 +298,9 @@ TEST_F(MissionGoals, EveryShipSailsOverTheSeaFloorWithRoomToRamIt) {
     }
 }
 
-// Mission 2 wants exactly two people, and the beach groups keep two people a pen, where they
-// wander within one bite of each other: a creature holding one that swallows two more has passed
-// the goal for good. Enabled with the balance pass over the mission scene's groups.
-TEST_F(MissionGoals, DISABLED_NoBiteSwallowsTwoPeopleInTheMissionThatCountsThemExactly) {
+// Mission 2 wants exactly two people: a creature holding one that swallows two more at once has
+// passed the goal for good, so no two people of its beach groups wander within one bite.
+TEST_F(MissionGoals, NoBiteSwallowsTwoPeopleInTheMissionThatCountsThemExactly) {
     start(2);
     const std::vector<std::string> faults = overshoots(2);
     EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
