@@ -31,7 +31,8 @@ const std::vector<MissionPlan>& missionPlans() {
     static const std::vector<MissionPlan> plans = {
         {1, {swallow("/Diamonds/Diamond0"), swallow("/Diamonds/Diamond1")}, {{"diamond", 2}}, true},
         {2,
-         {swallowIn("02_BeachHumansA", "Human0"), swallowIn("02_BeachHumansA", "Human1")},
+         // The nearer one first, then away from the next pen: one person past the goal fails it.
+         {swallowIn("02_BeachHumansA", "Human1"), swallowIn("02_BeachHumansA", "Human0")},
          {{"human", 2}},
          true},
         {3, {ram("01_ShipA", "Ship0", "ShipSpot0")}, {{"ship", 1}}, true},

@@ -53,9 +53,6 @@ std::string where(const std::vector<double>& p) {
 Json finger(const char* action, int id, double x, double y) {
     return {{action, {{"id", id}, {"x", x}, {"y", y}}}};
 }
-Json fingerUp(int id) {
-    return {{"finger_up", {{"id", id}}}};
-}
 
 }  // namespace
 

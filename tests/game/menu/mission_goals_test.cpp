@@ -27,6 +27,7 @@
 #include "game/common/Layers.h"
 #include "game/common/StaticsReset.h"
 #include "game/common/Tags.h"
+#include "game/mission/MissionGoals.h"
 #include "game/mission/gameplay.h"
 #include "game/player/PlayerAnimationC.h"
 #include "game/player/ShipRoute.h"
@@ -194,7 +195,7 @@ protected:
     [[nodiscard]] std::vector<std::string> overshoots(int mission) const {
         std::vector<std::string> faults;
         const float span = creatureSpan();
-        for (const gameplay::GoalCondition& g : gameplay::goalOf(mission)) {
+        for (const GoalCondition& g : ::MissionGoals::of(mission)) {
             const std::string kind = kindOf(g.tally);
             const std::vector<dw::SceneObject*> out = takes(kind);
             if (!g.exactly || static_cast<int>(out.size()) <= g.count) continue;
@@ -235,8 +236,8 @@ TEST_F(MissionGoals, EveryMissionSetsOutEnoughOfEachKindItsGoalCounts) {
     for (int mission = 1; mission <= gameplay::kMissionCount; ++mission) {
         SCOPED_TRACE("mission " + std::to_string(mission));
         start(mission);
-        ASSERT_FALSE(gameplay::goalOf(mission).empty());
-        for (const gameplay::GoalCondition& g : gameplay::goalOf(mission)) {
+        ASSERT_FALSE(::MissionGoals::of(mission).empty());
+        for (const GoalCondition& g : ::MissionGoals::of(mission)) {
             const std::string kind = kindOf(g.tally);
             EXPECT_GE(static_cast<int>(takes(kind).size()), g.count) << kind;
         }
