@@ -31,10 +31,11 @@ void AllMissionsNotice::onGui(dw::Gui& gui) {
     style.wordWrap = true;
     style.color = {1.0f, 0.93f, 0.55f, 1.0f};
     style.background = {0.05f, 0.22f, 0.32f, 0.9f};
-    // Below the mission's briefing, which the start of a mission shows at the same time.
-    const float width = std::min(760.0f, static_cast<float>(gui.screenWidth()) - 40.0f);
+    // Below the mission's briefing panel, which the start of a mission shows at the same time,
+    // and clear of the buttons on either side.
+    const float width = std::min(600.0f, static_cast<float>(gui.screenWidth()) - 40.0f);
     const float height = 70.0f;
     gui.box({(static_cast<float>(gui.screenWidth()) - width) / 2.0f,
-             static_cast<float>(gui.screenHeight()) * 0.42f, width, height},
+             static_cast<float>(gui.screenHeight()) * 0.545f, width, height},
             kText, style);
 }
