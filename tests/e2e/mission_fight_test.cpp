@@ -61,22 +61,23 @@ TEST(MissionFight, ACreatureThatDoesNotFightAmongTheEnemiesOfMissionTenDies) {
     EXPECT_EQ(dead.setting("Level"), 10);
 }
 
-// Left alone in the finale, the creature outlives the clock: the fail window opens when the
-// time runs out and not before. Quarter-second frames make the six minutes 1440 frames.
-TEST(MissionFight, MissionTwelveLeftAloneRunsOutOfTimeIntoTheFailWindow) {
+// Left alone in a late mission among its sharks and dolphins, the creature outlives the clock: the
+// fail window opens when the time runs out and not before. Quarter-second frames make mission 8's
+// three minutes 720 frames (kept short: under the sanitizers every simulated second counts).
+TEST(MissionFight, MissionEightLeftAloneRunsOutOfTimeIntoTheFailWindow) {
     const std::vector<std::string> quarterFrames = {"--frame-dt", "0.25"};
     const std::vector<ScriptEvent> script = {{kPlay, click("PlayButton")}};
     constexpr long kStart = kPlay + 2;
     DeepwakeRun early, late;
-    saveGameAtMission(early.dataDir(), 12);
-    saveGameAtMission(late.dataDir(), 12);
-    Report running = early.play(script, kStart + 4 * 355, quarterFrames);
+    saveGameAtMission(early.dataDir(), 8);
+    saveGameAtMission(late.dataDir(), 8);
+    Report running = early.play(script, kStart + 4 * 175, quarterFrames);
     EXPECT_FALSE(running.active("/Windows/Fail")) << running.text("/HUD/TimeText");
-    Report out = late.play(script, kStart + 4 * 361, quarterFrames);
+    Report out = late.play(script, kStart + 4 * 181, quarterFrames);
     EXPECT_TRUE(out.active("/Windows/Fail"));
     EXPECT_GT(out.health("/Player"), 0) << "the clock ended it, not the enemies";
     EXPECT_EQ(out.timeScale(), 0.0);
-    EXPECT_EQ(out.setting("Level"), 12);
+    EXPECT_EQ(out.setting("Level"), 8);
 }
 
 TEST(MissionFight, TheMissionSpawnsTheCreatureWithOneCameraFollowingIt) {
