@@ -18,6 +18,18 @@ extern char** environ;
 
 namespace e2e {
 
+namespace {
+
+// The sanitizers' builds run the game several times slower, more so on a machine of two cores
+// running tests side by side, so a launch gets longer before it counts as hung.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kLaunchSlowdown = 4;
+#else
+constexpr int kLaunchSlowdown = 1;
+#endif
+
+}  // namespace
+
 // --- Report ------------------------------------------------------------------------------------
 
 long Report::setting(const std::string& key, long missing) const {
@@ -163,12 +175,13 @@ Launch DeepwakeRun::spawn(std::vector<std::string> args, int timeoutSeconds) {
         return result;
     }
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    const int limitSeconds = timeoutSeconds * kLaunchSlowdown;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            result.output = "(killed after " + std::to_string(timeoutSeconds) + " s)\n";
+            result.output = "(killed after " + std::to_string(limitSeconds) + " s)\n";
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

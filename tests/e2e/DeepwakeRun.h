@@ -100,7 +100,8 @@ public:
                 std::vector<std::string> extraArgs = {});
     /// Runs deepwake (headless unless set windowed) on the run's data folder with `args` (and the
     /// game's content folder unless they name one), and nothing else; for runs that are meant to
-    /// fail. A run still going after `timeoutSeconds` is killed.
+    /// fail. A run still going after `timeoutSeconds` (four times that in the sanitizers' builds)
+    /// is killed.
     Launch launch(std::vector<std::string> args, int timeoutSeconds = 60);
 
     /// Later runs open a window (under xvfb-run when there is no display) instead of running
