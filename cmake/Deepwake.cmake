@@ -3,6 +3,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Dependencies.cmake)
 
 set(DW_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+option(DW_UNITY_TESTS "Compile each test program's files together in batches" ON)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 # Warnings are errors in our presets and CI; a build with another compiler or library version
@@ -39,6 +40,9 @@ endfunction()
 function(dw_test name)
     cmake_parse_arguments(T "" "" "SOURCES;MODULES;LIBS;LABELS;PROPERTIES" ${ARGN})
     add_executable(${name} ${T_SOURCES})
+    # A test program's files are compiled together in batches: each of them pulls in the same
+    # heavy headers (GoogleTest, the JSON reader, the engine), which then cost once per batch.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${DW_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 6)
     dw_warnings(${name})
     dw_link_modules(${name} ${T_MODULES})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})

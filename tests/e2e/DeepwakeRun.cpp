@@ -68,6 +68,13 @@ std::vector<double> Report::position(const std::string& path) const {
     return o->at("position").get<std::vector<double>>();
 }
 
+double Report::height(const std::string& path) const {
+    const std::vector<double> at = position(path);
+    if (at.size() == 3) return at[1];
+    ADD_FAILURE() << "no " << path << " in the report";
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
 std::string Report::text(const std::string& path) const {
     const Json& texts = json_.at("texts");
     auto it = texts.find(path);

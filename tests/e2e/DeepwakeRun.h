@@ -64,6 +64,9 @@ public:
     [[nodiscard]] bool exists(const std::string& path) const;
     /// The world position [x, y, z] of the object at the path; empty when there is none.
     [[nodiscard]] std::vector<double> position(const std::string& path) const;
+    /// The height (y) of the object at the path; NaN, which fails every comparison, and a failure
+    /// of the calling test when there is none.
+    [[nodiscard]] double height(const std::string& path) const;
     /// The text of an active UI text at the path; "<none>" when there is none.
     [[nodiscard]] std::string text(const std::string& path) const;
     [[nodiscard]] bool logContains(const std::string& part) const;

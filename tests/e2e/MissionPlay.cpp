@@ -5,15 +5,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "PlayScript.h"
 #include "SavedGame.h"
 
 namespace e2e {
 namespace {
 
-// Pixels of the 1280 x 720 reference screen: the stick's centre (90 pixels of travel) and where
-// drags on the pad (the right half) start.
-constexpr double kStickX = 160, kStickY = 560, kStickTravel = 90;
-constexpr double kPadLeft = 700, kPadRight = 1270, kPadY = 200;
+// Where drags on the pad (the right half of the screen) start, in pixels.
+constexpr double kPadLeft = 700, kPadRight = 1270;
 constexpr double kDragPerFrame = 12;
 // The view's turn per pixel dragged on the pad (its sensitivity times the camera's speed); the
 // turns are checked and finished by a second look, so this is a first guess.

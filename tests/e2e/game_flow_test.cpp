@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "DeepwakeRun.h"
+#include "PlayScript.h"
 
 namespace e2e {
 namespace {
 
 // The play button's click in frame 3 loads the loading scene at the end of that frame; the
 // loading scene's start in frame 4 asks for the mission, which starts in frame 5.
-constexpr long kPlay = 3;
 
 TEST(GameFlow, PlayGoesThroughTheLoadingSceneToMissionOne) {
     DeepwakeRun run;

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "DeepwakeRun.h"
+#include "PlayScript.h"
 #include "SavedGame.h"
 
 namespace e2e {
 namespace {
-
-constexpr long kPlay = 3;
 
 Json axis(const char* name, float value) {
     return {{"axis", {{"name", name}, {"value", value}}}};

@@ -7,11 +7,11 @@
 #include <tuple>
 
 #include "DeepwakeRun.h"
+#include "PlayScript.h"
 
 namespace e2e {
 namespace {
 
-constexpr long kPlay = 3;
 constexpr long kMissionStart = kPlay + 2;
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -116,25 +116,16 @@ TEST(MissionFlow, PauseStopsTheGameAndResumeGoesOn) {
     EXPECT_NEAR(resumed.json().at("game_time").get<double>(), (20 + 40) * kFrame, 1e-3);
 }
 
-// The height of the object at the path, from the report.
-double height(const Report& r, const std::string& path) {
-    for (const Json& o : r.json().at("objects")) {
-        if (o.value("path", "") == path) return o.at("position").at(1).get<double>();
-    }
-    ADD_FAILURE() << "no " << path << " in the report";
-    return 0.0;
-}
-
 TEST(MissionFlow, TheRiseKeyDoesNotMoveTheCreatureWhilePaused) {
     constexpr int kF1 = 282;
     const ScriptEvent play{kPlay, click("PlayButton")};
     const ScriptEvent rise{30, {{"key_down", kF1}}};
     DeepwakeRun run;
-    const double still = height(run.play({play, {20, click("PauseButton")}}, 100), "/Player");
-    EXPECT_NEAR(height(run.play({play, {20, click("PauseButton")}, rise}, 100), "/Player"), still,
+    const double still = run.play({play, {20, click("PauseButton")}}, 100).height("/Player");
+    EXPECT_NEAR(run.play({play, {20, click("PauseButton")}, rise}, 100).height("/Player"), still,
                 1e-4);
     // Without the pause the same key raises the creature in the sea.
-    EXPECT_GT(height(run.play({play, rise}, 100), "/Player"), still + 1.0);
+    EXPECT_GT(run.play({play, rise}, 100).height("/Player"), still + 1.0);
 }
 
 TEST(MissionFlow, MissionOneIsWonWithTheStickAlone) {

@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "DeepwakeRun.h"
+#include "PlayScript.h"
 #include "SavedGame.h"
 
 namespace e2e {
 namespace {
 
-constexpr long kPlay = 3;
 constexpr long kMoved = 20;  // the creature's first teleport
 constexpr int kM = 109;
 constexpr int kP = 112;
@@ -30,11 +30,6 @@ Json pointerUp(const std::string& object) {
 void tap(std::vector<ScriptEvent>& script, long frame, int key) {
     script.push_back({frame, {{"key_down", key}}});
     script.push_back({frame + 1, {{"key_up", key}}});
-}
-
-double height(const Report& r, const std::string& path) {
-    const auto at = r.position(path);
-    return at.size() == 3 ? at[1] : -1e9;
 }
 
 double levelDistance(const Report& r, const std::string& a, const std::string& b) {
@@ -98,30 +93,30 @@ TEST(MissionLife, TheFamilyFollowsTheCreatureOutOfTheDenUnlessToldToSit) {
     EXPECT_GT(levelDistance(followed, "/Coast/Den/Mate", "/Coast/Den"), start + 5.0);
     EXPECT_GT(levelDistance(followed, "/Coast/Den/Young", "/Coast/Den"), 5.0);
     // On the den's floor (no rock pushes them into the ground), and along the sea floor after.
-    const double floor = height(sitting, "/Coast/Den");
+    const double floor = sitting.height("/Coast/Den");
     for (const Report* r : {&sitting, &followed}) {
-        EXPECT_NEAR(height(*r, "/Coast/Den/Mate"), floor, 0.1);
-        EXPECT_NEAR(height(*r, "/Coast/Den/Young"), floor, 0.1);
+        EXPECT_NEAR(r->height("/Coast/Den/Mate"), floor, 0.1);
+        EXPECT_NEAR(r->height("/Coast/Den/Young"), floor, 0.1);
     }
 }
 
 TEST(MissionLife, TheUpButtonRaisesTheCreatureToTheSurfaceAndTheDownButtonLowersItToTheFloor) {
     DeepwakeRun run;
     const std::vector<ScriptEvent> play = {{kPlay, click("PlayButton")}};
-    const double floor = height(run.play(play, kMoved + 40), "/Player");
+    const double floor = run.play(play, kMoved + 40).height("/Player");
 
     // 0.7 a frame while in the water: 30 frames would be 21, but out of the water it stops.
     std::vector<ScriptEvent> script = play;
     script.push_back({kMoved, pointerDown("UpButton")});
     script.push_back({kMoved + 30, pointerUp("UpButton")});
-    const double raised = height(run.play(script, kMoved + 30), "/Player");
+    const double raised = run.play(script, kMoved + 30).height("/Player");
     EXPECT_NEAR(raised, kSurface, 0.5);
-    const double sinking = height(run.play(script, kMoved + 40), "/Player");
+    const double sinking = run.play(script, kMoved + 40).height("/Player");
 
     // The down button takes it to the sea floor's height and no lower.
     script.push_back({kMoved + 35, pointerDown("DownButton")});
     script.push_back({kMoved + 40, pointerUp("DownButton")});
-    const double lowered = height(run.play(script, kMoved + 40), "/Player");
+    const double lowered = run.play(script, kMoved + 40).height("/Player");
     EXPECT_LT(lowered, sinking - 2.0);
     EXPECT_LE(lowered, kLowestLowering);
     EXPECT_GT(lowered, kLowestLowering - 0.7);
@@ -129,7 +124,7 @@ TEST(MissionLife, TheUpButtonRaisesTheCreatureToTheSurfaceAndTheDownButtonLowers
     // Held on the sea floor it does nothing.
     std::vector<ScriptEvent> onTheFloor = play;
     onTheFloor.push_back({kMoved, pointerDown("DownButton")});
-    EXPECT_NEAR(height(run.play(onTheFloor, kMoved + 40), "/Player"), floor, 1e-3);
+    EXPECT_NEAR(run.play(onTheFloor, kMoved + 40).height("/Player"), floor, 1e-3);
 }
 
 TEST(MissionLife, HoldingTheDrinkButtonDrinksUntilItsGaugeIsFullAndHidesIt) {
@@ -147,28 +142,28 @@ TEST(MissionLife, TheMapSwitchesOnMAndItsButtonAndTheAimOnPAndItsButton) {
     std::vector<ScriptEvent> play = {{kPlay, click("PlayButton")}};
     Report start = run.play(play, kMoved + 60);
     EXPECT_TRUE(start.active("/MapCamera/Lens"));
-    const double cameraHeight = height(start, "/MainCamera");
+    const double cameraHeight = start.height("/MainCamera");
 
     auto byKey = play;
     tap(byKey, kMoved, kM);
     tap(byKey, kMoved, kP);
     Report keyed = run.play(byKey, kMoved + 60);
     EXPECT_FALSE(keyed.active("/MapCamera/Lens"));
-    EXPECT_LT(height(keyed, "/MainCamera"), cameraHeight - 0.2) << "over the shoulder, lower";
+    EXPECT_LT(keyed.height("/MainCamera"), cameraHeight - 0.2) << "over the shoulder, lower";
 
     auto byButton = play;
     byButton.push_back({kMoved, click("MapButton")});
     byButton.push_back({kMoved, click("AimButton")});
     Report clicked = run.play(byButton, kMoved + 60);
     EXPECT_FALSE(clicked.active("/MapCamera/Lens"));
-    EXPECT_NEAR(height(clicked, "/MainCamera"), height(keyed, "/MainCamera"), 1e-3);
+    EXPECT_NEAR(clicked.height("/MainCamera"), keyed.height("/MainCamera"), 1e-3);
 
     // The key and the button after it switch both back.
     tap(byButton, kMoved + 10, kM);
     tap(byButton, kMoved + 10, kP);
     Report back = run.play(byButton, kMoved + 120);
     EXPECT_TRUE(back.active("/MapCamera/Lens"));
-    EXPECT_NEAR(height(back, "/MainCamera"), cameraHeight, 1e-3);
+    EXPECT_NEAR(back.height("/MainCamera"), cameraHeight, 1e-3);
 }
 
 // Mission 5: the shark bites the creature at the shark's carcass on the reef, is taken away, and

@@ -8,11 +8,10 @@
 
 #include "DeepwakeRun.h"
 #include "MissionPlay.h"
+#include "PlayScript.h"
 
 namespace e2e {
 namespace {
-
-constexpr long kPlay = MissionPlay::kPlay;
 
 constexpr char kShip0[] = "/Enemies/01_ShipA/Ship0";
 

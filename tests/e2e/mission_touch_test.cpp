@@ -6,14 +6,12 @@
 #include <cmath>
 
 #include "DeepwakeRun.h"
+#include "PlayScript.h"
 
 namespace e2e {
 namespace {
 
-constexpr long kPlay = 3;
 // Centres in pixels of the 1280 x 720 screen: the stick (90 pixels of travel) and the finisher.
-constexpr double kStickX = 160, kStickY = 560;
-constexpr double kFinisherX = 979, kFinisherY = 479;
 
 TEST(MissionTouch, AThumbOnTheStickSwimsAndATapOnFinishStartsTheFinisher) {
     DeepwakeRun run;

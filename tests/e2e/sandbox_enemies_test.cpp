@@ -7,16 +7,10 @@
 #include <cmath>
 
 #include "DeepwakeRun.h"
+#include "PlayScript.h"
 
 namespace e2e {
 namespace {
-
-constexpr long kMoved = 5;  // the frame of the first teleport
-
-Report sandbox(const std::vector<ScriptEvent>& events, long frames) {
-    DeepwakeRun run;
-    return run.play(events, frames, {"--scene", "sandbox"});
-}
 
 // NaN when either object is missing, which fails every comparison.
 double distance(const Report& r, const std::string& a, const std::string& b) {
@@ -27,11 +21,11 @@ double distance(const Report& r, const std::string& a, const std::string& b) {
 }
 
 TEST(SandboxEnemies, TheHuntingSharkReachesTheCreatureAndItsBitesHurt) {
-    Report start = sandbox({}, 2);
+    Report start = playSandbox({}, 2);
     EXPECT_NEAR(distance(start, "/Hunters/HuntingShark", "/Player"), 12.0, 1.0);
     EXPECT_EQ(start.health("/Player"), 250);
 
-    Report bitten = sandbox({}, 300);
+    Report bitten = playSandbox({}, 300);
     EXPECT_LT(distance(bitten, "/Hunters/HuntingShark", "/Player"), 4.0);
     EXPECT_LT(bitten.health("/Player"), 250);
     EXPECT_GT(bitten.health("/Player"), 0);
@@ -40,16 +34,16 @@ TEST(SandboxEnemies, TheHuntingSharkReachesTheCreatureAndItsBitesHurt) {
 }
 
 TEST(SandboxEnemies, ThePassiveDolphinKeepsAwayUntilBittenThenHunts) {
-    Report left = sandbox({}, 360);
+    Report left = playSandbox({}, 360);
     EXPECT_EQ(left.followState("/Hunters/PassiveDolphin"), "Idle");
     EXPECT_EQ(left.health("/Hunters/PassiveDolphin"), 120);
     EXPECT_GT(distance(left, "/Hunters/PassiveDolphin", "/Player"), 6.0);
 
     // Bitten from in front of its start, it turns on the creature and keeps after it.
-    const std::vector<ScriptEvent> bite = {{kMoved, teleport("Player", "DolphinBiteSpot")},
-                                           {kMoved + 2, {{"button_down", "Fire2"}}},
-                                           {kMoved + 30, {{"button_up", "Fire2"}}}};
-    Report angry = sandbox(bite, 240);
+    const std::vector<ScriptEvent> bite = {{kSandboxMoved, teleport("Player", "DolphinBiteSpot")},
+                                           {kSandboxMoved + 2, {{"button_down", "Fire2"}}},
+                                           {kSandboxMoved + 30, {{"button_up", "Fire2"}}}};
+    Report angry = playSandbox(bite, 240);
     EXPECT_LT(angry.health("/Hunters/PassiveDolphin"), 120);
     EXPECT_NE(angry.followState("/Hunters/PassiveDolphin"), "Idle");
     EXPECT_LT(distance(angry, "/Hunters/PassiveDolphin", "/Player"), 4.0);
@@ -57,8 +51,8 @@ TEST(SandboxEnemies, ThePassiveDolphinKeepsAwayUntilBittenThenHunts) {
 
 TEST(SandboxEnemies, TheTeleporterCarriesTheCreatureToTheReefAndBack) {
     DeepwakeRun run;
-    Report reef =
-        run.play({{kMoved, teleport("Player", "Teleporter")}}, kMoved + 10, {"--scene", "sandbox"});
+    Report reef = run.play({{kSandboxMoved, teleport("Player", "Teleporter")}}, kSandboxMoved + 10,
+                           {"--scene", "sandbox"});
     EXPECT_EQ(reef.sceneName(), "Level1");
     EXPECT_TRUE(reef.active("/Player"));
     const auto at = reef.position("/Player");
@@ -73,9 +67,9 @@ TEST(SandboxEnemies, TheTeleporterCarriesTheCreatureToTheReefAndBack) {
     }
     EXPECT_EQ(cameras, 1) << "only the creature's own camera";
 
-    Report back = run.play({{kMoved, teleport("Player", "Teleporter")},
-                            {kMoved + 20, teleport("Player", "Teleporter")}},
-                           kMoved + 30, {"--scene", "sandbox"});
+    Report back = run.play({{kSandboxMoved, teleport("Player", "Teleporter")},
+                            {kSandboxMoved + 20, teleport("Player", "Teleporter")}},
+                           kSandboxMoved + 30, {"--scene", "sandbox"});
     EXPECT_EQ(back.sceneName(), "sandbox");
     const auto home = back.position("/Player");
     const auto fromReef = back.position("/Spots/FromReef");

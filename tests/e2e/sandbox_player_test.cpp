@@ -6,28 +6,18 @@
 #include <gtest/gtest.h>
 
 #include "DeepwakeRun.h"
+#include "PlayScript.h"
 
 namespace e2e {
 namespace {
 
-constexpr long kMoved = 5;  // the frame of the first teleport
-
 // Centres of the stick and the buttons, in pixels of the 1280 x 720 screen; the stick moves 90
 // pixels at full deflection.
-constexpr double kStickX = 160, kStickY = 560;
-constexpr double kBiteX = 1154, kBiteY = 594;
-constexpr double kSprintX = 990, kSprintY = 632;
-constexpr double kFinisherX = 979, kFinisherY = 479;
 
 /// A thumb pushing the stick fully forward from frame `from` on.
 void stickForward(std::vector<ScriptEvent>& events, long from) {
     events.push_back({from, fingerDown(0, kStickX, kStickY)});
     events.push_back({from + 1, fingerMove(0, kStickX, kStickY - 90)});
-}
-
-Report sandbox(const std::vector<ScriptEvent>& events, long frames) {
-    DeepwakeRun run;
-    return run.play(events, frames, {"--scene", "sandbox"});
 }
 
 const Json* object(const Report& r, const std::string& path) {
@@ -43,7 +33,7 @@ double positionZ(const Report& r, const std::string& path) {
 }
 
 TEST(SandboxRun, StartsWithTheCreatureInTheWaterAndNothingTaken) {
-    Report r = sandbox({}, 10);
+    Report r = playSandbox({}, 10);
     EXPECT_EQ(r.sceneName(), "sandbox");
     EXPECT_TRUE(r.active("/Player"));
     EXPECT_TRUE(r.active("/Player/WaterBubbles")) << "it starts in the water";
@@ -55,10 +45,10 @@ TEST(SandboxRun, StartsWithTheCreatureInTheWaterAndNothingTaken) {
 }
 
 TEST(SandboxRun, SwallowingPreyRaisesItsTally) {
-    Report r = sandbox({{kMoved, teleport("Player", "Human1")},
-                        {kMoved + 10, teleport("Player", "Fish1")},
-                        {kMoved + 20, teleport("Player", "Diamond1")}},
-                       kMoved + 60);
+    Report r = playSandbox({{kSandboxMoved, teleport("Player", "Human1")},
+                            {kSandboxMoved + 10, teleport("Player", "Fish1")},
+                            {kSandboxMoved + 20, teleport("Player", "Diamond1")}},
+                           kSandboxMoved + 60);
     EXPECT_EQ(r.tally("human"), 1);
     EXPECT_EQ(r.tally("fish"), 1);
     EXPECT_EQ(r.tally("diamond"), 1);
@@ -70,9 +60,9 @@ TEST(SandboxRun, SwallowingPreyRaisesItsTally) {
 }
 
 TEST(SandboxRun, BitingTheSharkTargetToDeathRaisesShark) {
-    Report r = sandbox(
-        {{kMoved, teleport("Player", "SharkSpot")}, {kMoved + 5, fingerDown(1, kBiteX, kBiteY)}},
-        400);
+    Report r = playSandbox({{kSandboxMoved, teleport("Player", "SharkSpot")},
+                            {kSandboxMoved + 5, fingerDown(1, kBiteX, kBiteY)}},
+                           400);
     EXPECT_EQ(r.tally("shark"), 1);
     EXPECT_EQ(r.tally("mermaid"), 0);
     EXPECT_EQ(r.tally("dolphin"), 0);
@@ -83,37 +73,39 @@ TEST(SandboxRun, BitingTheSharkTargetToDeathRaisesShark) {
 
 TEST(SandboxRun, TheFinisherKillsTheDolphinTargetInSlowMotion) {
     // In slow motion (0.4) the finisher's 1.5 game seconds take 225 frames.
-    const std::vector<ScriptEvent> tap = {{kMoved, teleport("Player", "DolphinSpot")},
-                                          {kMoved + 5, fingerDown(1, kFinisherX, kFinisherY)},
-                                          {kMoved + 6, fingerUp(1)}};
-    Report during = sandbox(tap, 100);
+    const std::vector<ScriptEvent> tap = {
+        {kSandboxMoved, teleport("Player", "DolphinSpot")},
+        {kSandboxMoved + 5, fingerDown(1, kFinisherX, kFinisherY)},
+        {kSandboxMoved + 6, fingerUp(1)}};
+    Report during = playSandbox(tap, 100);
     EXPECT_NEAR(during.timeScale(), 0.4, 1e-6);
     EXPECT_TRUE(during.active("/Player/AttackCam"));
     EXPECT_EQ(during.tally("dolphin"), 1) << "one blow kills while the finisher lasts";
 
-    Report after = sandbox(tap, 260);
+    Report after = playSandbox(tap, 260);
     EXPECT_DOUBLE_EQ(after.timeScale(), 1.0);
     EXPECT_FALSE(after.active("/Player/AttackCam"));
     EXPECT_FALSE(after.exists("/Targets/DolphinTarget"));
 }
 
 TEST(SandboxRun, LeavingTheWaterHidesTheBubblesAndThePoolShowsThemAgain) {
-    Report beach = sandbox({{kMoved, teleport("Player", "BeachSpot")}}, kMoved + 5);
+    Report beach =
+        playSandbox({{kSandboxMoved, teleport("Player", "BeachSpot")}}, kSandboxMoved + 5);
     EXPECT_FALSE(beach.active("/Player/WaterBubbles"));
-    Report pool = sandbox(
-        {{kMoved, teleport("Player", "BeachSpot")}, {kMoved + 5, teleport("Player", "PoolSpot")}},
-        kMoved + 10);
+    Report pool = playSandbox({{kSandboxMoved, teleport("Player", "BeachSpot")},
+                               {kSandboxMoved + 5, teleport("Player", "PoolSpot")}},
+                              kSandboxMoved + 10);
     EXPECT_TRUE(pool.active("/Player/WaterBubbles"));
 }
 
 TEST(SandboxRun, SprintingCoversMoreGroundThanWalking) {
     const long frames = 90;
     std::vector<ScriptEvent> walking;
-    stickForward(walking, kMoved);
+    stickForward(walking, kSandboxMoved);
     std::vector<ScriptEvent> sprinting = walking;
-    sprinting.push_back({kMoved + 1, fingerDown(1, kSprintX, kSprintY)});
-    Report walk = sandbox(walking, frames);
-    Report sprint = sandbox(sprinting, frames);
+    sprinting.push_back({kSandboxMoved + 1, fingerDown(1, kSprintX, kSprintY)});
+    Report walk = playSandbox(walking, frames);
+    Report sprint = playSandbox(sprinting, frames);
     const double walked = positionZ(walk, "/Player");
     const double sprinted = positionZ(sprint, "/Player");
     EXPECT_GT(walked, 3.0);

@@ -6,15 +6,13 @@
 #include <cmath>
 
 #include "DeepwakeRun.h"
+#include "PlayScript.h"
 
 namespace e2e {
 namespace {
 
 // Pixels of the 1280 x 720 screen: the stick's centre (bottom left, 90 pixels of travel), a free
 // spot of the drag pad (anywhere off the stick and the buttons) and the bite button (bottom right).
-constexpr double kStickX = 160, kStickY = 560;
-constexpr double kPadX = 900, kPadY = 200;
-constexpr double kBiteX = 1154, kBiteY = 594;
 
 /// A finger on the stick pushed fully forward from `from` on.
 void pushStickForward(std::vector<ScriptEvent>& events, long from) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestClips.h"
+#include "TestLoadContext.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
@@ -19,6 +20,7 @@ namespace {
 
 using test::holdClip;
 using test::rampClip;
+using test::TestLoadContext;
 
 constexpr float kDt = 0.05f;
 
@@ -353,25 +355,6 @@ TEST_F(AnimationTest, DefaultClipPlaysAutomaticallyUnlessSomethingElseWasPlayed)
     EXPECT_FALSE(off.isPlaying());
     EXPECT_TRUE(off.play());
 }
-
-// What a scene file's loader hands the field readers.
-class TestLoadContext : public LoadContext {
-public:
-    std::vector<std::string> errors;
-    void error(std::string message) override { errors.push_back(path_ + ": " + message); }
-    void pushPath(std::string segment) override { path_ += "/" + segment; }
-    void popPath() override { path_.erase(path_.rfind('/')); }
-    void deferObject(std::string, std::function<void(SceneObject*)>) override {}
-    TemplateRef findTemplate(std::string_view) override { return nullptr; }
-    std::shared_ptr<void> findResource(std::type_index type, std::string_view name) override {
-        auto found = Resources::getErased(type, name);
-        if (!found) error("no resource \"" + std::string(name) + "\"");
-        return found;
-    }
-
-private:
-    std::string path_;
-};
 
 TEST_F(AnimationTest, SceneFilesSetClipsByResourceName) {
     Resources::add<AnimationClip>("test swim", holdClip("test swim", "Body/Tail", 4.0f));

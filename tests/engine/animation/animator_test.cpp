@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestClips.h"
+#include "TestLoadContext.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
@@ -16,8 +17,9 @@ namespace {
 
 using test::holdClip;
 using test::rampClip;
+using test::TestLoadContext;
 
-constexpr float kDt = 0.05f;
+constexpr float kStep = 0.05f;
 
 // A creature's model driven by a state machine: Idle, Run, Jump, Attack and Hurt.
 class AnimatorTest : public testing::Test {
@@ -38,7 +40,7 @@ protected:
         animator->addParameter("hurt");
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) rt.step(kDt);
+        for (int i = 0; i < n; ++i) rt.step(kStep);
     }
     [[nodiscard]] float tailX() const { return tail->transform().localPosition().x; }
 
@@ -77,7 +79,7 @@ TEST_F(AnimatorTest, AnyStateTransitionFiresFromEveryStateButItsTarget) {
     frames(1);
     EXPECT_EQ(animator->currentStateName(), "Hurt");
     frames(3);  // still true: Hurt plays on instead of restarting
-    EXPECT_NEAR(animator->currentStateInfo().normalizedTime, 4 * kDt / 0.4f, 1e-4f);
+    EXPECT_NEAR(animator->currentStateInfo().normalizedTime, 4 * kStep / 0.4f, 1e-4f);
     animator->setBool("hurt", false);
     frames(1);
     EXPECT_EQ(animator->currentStateName(), "Run");
@@ -177,21 +179,6 @@ TEST_F(AnimatorTest, RebuildKeepsParametersAndTheStateByName) {
     EXPECT_EQ(animator->currentStateName(), "Run");
     EXPECT_FLOAT_EQ(animator->currentStateInfo().speed, 3.0f);
 }
-
-class TestLoadContext : public LoadContext {
-public:
-    std::vector<std::string> errors;
-    void error(std::string message) override { errors.push_back(message); }
-    void pushPath(std::string) override {}
-    void popPath() override {}
-    void deferObject(std::string, std::function<void(SceneObject*)>) override {}
-    TemplateRef findTemplate(std::string_view) override { return nullptr; }
-    std::shared_ptr<void> findResource(std::type_index type, std::string_view name) override {
-        auto found = Resources::getErased(type, name);
-        if (!found) error("no resource \"" + std::string(name) + "\"");
-        return found;
-    }
-};
 
 TEST_F(AnimatorTest, SceneFilesDefineTheMachine) {
     Resources::add<AnimationClip>("animator test idle", holdClip("animator test idle", "", 1.0f));

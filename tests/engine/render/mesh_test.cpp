@@ -13,7 +13,7 @@
 namespace dw {
 namespace {
 
-void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+void expectNearVec(Vec3 a, Vec3 b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
@@ -38,7 +38,8 @@ TEST(Mesh, FlatNormalsFollowARewrittenSurface) {
     for (int t = 0; t < mesh->triangleCount(); ++t) {
         Vec3 face = faceNormal(*mesh, t);
         EXPECT_GT(face.y, 0.0f) << "triangle " << t << " faces down";
-        for (int k = 0; k < 3; ++k) expectNear(mesh->normals()[mesh->indices()[t * 3 + k]], face);
+        for (int k = 0; k < 3; ++k)
+            expectNearVec(mesh->normals()[mesh->indices()[t * 3 + k]], face);
         anyTilted = anyTilted || face.y < 0.99f;
     }
     EXPECT_TRUE(anyTilted);
@@ -79,10 +80,10 @@ TEST(Mesh, SmoothNormalsAverageTheFacesAroundAVertex) {
              {0, 1, 3, 0, 3, 2, 4, 3, 5, 4, 2, 3});  // mirrored slopes
     roof.recalculateNormals(NormalMode::Smooth);
     const float s = std::sqrt(0.5f);
-    expectNear(roof.normals()[2], {0, 1, 0});  // ridge: the two slopes cancel sideways
-    expectNear(roof.normals()[3], {0, 1, 0});
-    expectNear(roof.normals()[0], {-s, s, 0});  // eaves: their own slope
-    expectNear(roof.normals()[5], {s, s, 0});
+    expectNearVec(roof.normals()[2], {0, 1, 0});  // ridge: the two slopes cancel sideways
+    expectNearVec(roof.normals()[3], {0, 1, 0});
+    expectNearVec(roof.normals()[0], {-s, s, 0});  // eaves: their own slope
+    expectNearVec(roof.normals()[5], {s, s, 0});
 
     roof.recalculateNormals(NormalMode::Flat);
     for (Vec3 n : roof.normals()) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
@@ -91,13 +92,13 @@ TEST(Mesh, SmoothNormalsAverageTheFacesAroundAVertex) {
 TEST(Mesh, BoundsFollowTheVertices) {
     Mesh m;
     m.setVertices({{-1, 2, 3}, {4, -5, 6}, {0, 0, -7}});
-    expectNear(m.bounds().min, {-1, -5, -7});
-    expectNear(m.bounds().max, {4, 2, 6});
+    expectNearVec(m.bounds().min, {-1, -5, -7});
+    expectNearVec(m.bounds().max, {4, 2, 6});
     Bounds moved = m.bounds().transformed(glm::translate(Mat4(1.0f), Vec3{10, 0, 0}));
-    expectNear(moved.min, {9, -5, -7});
+    expectNearVec(moved.min, {9, -5, -7});
     // A NaN vertex does not poison the box.
     m.setVertices({{0, 0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0, 0}, {1, 1, 1}});
-    expectNear(m.bounds().max, {1, 1, 1});
+    expectNearVec(m.bounds().max, {1, 1, 1});
 }
 
 TEST(Mesh, BadMeshesAreReportedNotDrawn) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kShakeFrame = 1.0f / 60.0f;
 const dw::Vec3 kPlace{2.0f, 3.0f, -7.0f};
 
 // Puts the camera at its place every frame, as the orbit camera does, while it is enabled.
@@ -30,44 +30,44 @@ protected:
 };
 
 TEST_F(Shake, ShakesAcrossTheViewLessEachMomentThenRests) {
-    rt.step(kFrame);
+    rt.step(kShakeFrame);
     shake->shake(0.3f, 0.3f);
     float early = 0.0f, late = 0.0f;
     for (int i = 0; i < 6; ++i) {
-        rt.step(kFrame);
+        rt.step(kShakeFrame);
         early = std::max(early, off());
         EXPECT_LE(off(), 0.3f * 1.3f);
         EXPECT_NEAR(shake->offset().z, 0.0f, 1e-5f) << "across the view, not along it";
     }
     for (int i = 0; i < 10; ++i) {
-        rt.step(kFrame);
+        rt.step(kShakeFrame);
         late = std::max(late, off());
     }
     EXPECT_GT(early, 0.1f);
     EXPECT_LT(late, early);
-    rt.step(kFrame);
-    rt.step(kFrame);
+    rt.step(kShakeFrame);
+    rt.step(kShakeFrame);
     EXPECT_FALSE(shake->isShaking());
     EXPECT_EQ(shake->transform().position(), kPlace);
 }
 
 TEST_F(Shake, ACameraNobodyPlacesShakesRoundItsPlaceAndComesBackToIt) {
     placer->setEnabled(false);  // a paused game: the orbit camera stands
-    rt.step(kFrame);
+    rt.step(kShakeFrame);
     shake->shake(0.3f, 0.2f);
     for (int i = 0; i < 20; ++i) {
-        rt.step(kFrame);
+        rt.step(kShakeFrame);
         EXPECT_LE(off(), 0.3f * 1.3f) << "it does not wander off";
     }
     EXPECT_EQ(shake->transform().position(), kPlace);
 }
 
 TEST_F(Shake, AWeakerShakeDoesNotCutAStrongOne) {
-    rt.step(kFrame);
+    rt.step(kShakeFrame);
     shake->shake(0.4f, 0.5f);
-    rt.step(kFrame);
+    rt.step(kShakeFrame);
     shake->shake(0.05f, 0.1f);
-    for (int i = 0; i < 10; ++i) rt.step(kFrame);
+    for (int i = 0; i < 10; ++i) rt.step(kShakeFrame);
     EXPECT_TRUE(shake->isShaking());
 }
 

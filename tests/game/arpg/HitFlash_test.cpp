@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFlashFrame = 1.0f / 60.0f;
 const dw::Vec4 kRed{1.0f, 0.3f, 0.3f, 1.0f};
 
 // A shark of two meshes: its body and, on a child, its fin.
@@ -24,7 +24,7 @@ protected:
         fin->sharedMaterial = finLook;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) rt.step(kFrame);
+        for (int i = 0; i < n; ++i) rt.step(kFlashFrame);
     }
 
     dw::Runtime rt;

@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kStopFrame = 1.0f / 60.0f;
 
 class Stop : public testing::Test {
 protected:
     Stop() { stop = &rt.createObject("MainCamera").addComponent<HitStop>(); }
     float scale() { return rt.time().timeScale(); }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) rt.step(kFrame);
+        for (int i = 0; i < n; ++i) rt.step(kStopFrame);
     }
 
     dw::Runtime rt;
