@@ -17,18 +17,48 @@ constexpr std::size_t kMaxWavFileBytes = std::size_t{64} << 20;
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)),
-      channels_(channels),
-      sampleRate_(sampleRate),
-      samples_(std::move(samples)) {
+    : AudioClip(Pending{}, std::move(name), channels, sampleRate) {
+    setSamples(std::move(samples));
+    ready_.store(true, std::memory_order_release);
+}
+
+AudioClip::AudioClip(Pending, std::string name, int channels, int sampleRate)
+    : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), ready_(false) {
     if (channels_ < 1 || channels_ > 2 || sampleRate_ < 1) {
         Log::error("Audio clip \"{}\": {} channels at {} Hz were refused", name_, channels,
                    sampleRate);
         channels_ = 1;
         sampleRate_ = 44100;
-        samples_.clear();
+        refused_ = true;  // the clip stays empty
     }
+}
+
+AudioClip::~AudioClip() {
+    if (maker_.joinable()) maker_.join();
+}
+
+void AudioClip::setSamples(std::vector<float> samples) {
+    if (refused_) samples.clear();
+    samples_ = std::move(samples);
     samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels_));
+}
+
+std::shared_ptr<AudioClip> AudioClip::makeAsync(std::string name, int channels, int sampleRate,
+                                                std::function<std::vector<float>()> make) {
+    std::shared_ptr<AudioClip> clip(
+        new AudioClip(Pending{}, std::move(name), channels, sampleRate));
+    // The thread sees only the clip's sample store and its flag; the clip outlives it (joined).
+    AudioClip* target = clip.get();
+    clip->maker_ = std::thread([target, make = std::move(make)] {
+        target->setSamples(make());
+        target->ready_.store(true, std::memory_order_release);
+        target->ready_.notify_all();
+    });
+    return clip;
+}
+
+void AudioClip::wait() const noexcept {
+    while (!ready_.load(std::memory_order_acquire)) ready_.wait(false, std::memory_order_acquire);
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromPcm16(std::string name, int channels, int sampleRate,
@@ -66,7 +96,7 @@ std::shared_ptr<AudioClip> AudioClip::loadWavFile(const std::filesystem::path& p
 
 float AudioClip::peak() const noexcept {
     float p = 0.0f;
-    for (float s : samples_) p = std::max(p, std::abs(s));
+    for (float s : samples()) p = std::max(p, std::abs(s));
     return p;
 }
 

@@ -25,7 +25,9 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
     backend_->setPaused(paused());
     // Voices already running go on from the start on the new back end.
-    for (const Voice& v : voices_) backend_->start(v.id, v.clip, v.volume, v.pitch, v.loop);
+    for (const Voice& v : voices_) {
+        if (!v.waiting) backend_->start(v.id, v.clip, v.volume, v.pitch, v.loop);
+    }
 }
 
 bool AudioSystem::openDevice(std::string& error) {
@@ -37,13 +39,29 @@ bool AudioSystem::openDevice(std::string& error) {
 
 VoiceId AudioSystem::play(std::shared_ptr<const AudioClip> clip, float volume, float pitch,
                           bool loop) {
-    if (!clip || clip->frames() == 0) return 0;
+    if (!clip) return 0;
+    const bool waiting = !waitForClips_ && !clip->ready();
+    if (!waiting && clip->frames() == 0) return 0;
     if (!std::isfinite(pitch) || pitch <= 0.0f) pitch = 1.0f;
     VoiceId id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
-    voices_.push_back({id, clip, 0.0f, volume, pitch, loop});
-    backend_->start(id, std::move(clip), volume, pitch, loop);
+    voices_.push_back({id, clip, 0.0f, volume, pitch, loop, waiting});
+    if (!waiting) backend_->start(id, std::move(clip), volume, pitch, loop);
     return id;
+}
+
+void AudioSystem::startReadyVoices() {
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        if (it->waiting && it->clip->ready()) {
+            if (it->clip->frames() == 0) {
+                it = voices_.erase(it);
+                continue;
+            }
+            it->waiting = false;
+            backend_->start(it->id, it->clip, it->volume, it->pitch, it->loop);
+        }
+        ++it;
+    }
 }
 
 void AudioSystem::stop(VoiceId id) {
@@ -94,14 +112,16 @@ void AudioSystem::resume() {
 }
 
 void AudioSystem::advance(float seconds) {
+    startReadyVoices();
     if (paused() || !std::isfinite(seconds) || seconds <= 0.0f) return;
     for (Voice& v : voices_) {
+        if (v.waiting) continue;
         v.position += seconds * v.pitch;
         const float length = v.clip->length();
         if (v.loop && v.position >= length) v.position = std::fmod(v.position, length);
     }
     for (auto it = voices_.begin(); it != voices_.end();) {
-        if (!it->loop && it->position >= it->clip->length()) {
+        if (!it->waiting && !it->loop && it->position >= it->clip->length()) {
             backend_->stop(it->id);
             it = voices_.erase(it);
         } else {

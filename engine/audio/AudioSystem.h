@@ -4,6 +4,11 @@
 // so a paused game (time scale 0) still lets a sound finish, as speakers would, and a headless
 // run with a fixed frame time gives the same answers as a windowed one.
 //
+// A voice whose clip is still being made on another thread (AudioClip::makeAsync) waits for it in
+// `play` by default, so a headless run keeps its frame-exact timing; with `setWaitForClips(false)`
+// (a window) it starts from the clip's beginning in the first audio phase that finds it ready, and
+// no frame waits.
+//
 // Made on first use with the null back end; the platform's App opens the SDL device.
 
 #include <memory>
@@ -30,6 +35,9 @@ public:
     /// Opens the audio device; on failure keeps the null back end, says why in `error`, and
     /// returns false.
     bool openDevice(std::string& error);
+
+    /// Whether `play` waits for a clip still being made (true), or starts its voice once it is.
+    void setWaitForClips(bool wait) noexcept { waitForClips_ = wait; }
 
     /// Starts a voice; 0 (nothing plays) without a clip or for an empty one.
     VoiceId play(std::shared_ptr<const AudioClip> clip, float volume, float pitch = 1.0f,
@@ -60,8 +68,10 @@ private:
         float volume;
         float pitch;
         bool loop;
+        bool waiting;  // for its clip to be made: not yet on the back end, not moving
     };
     Voice* find(VoiceId id);
+    void startReadyVoices();
     [[nodiscard]] const Voice* find(VoiceId id) const;
 
     Runtime& runtime_;
@@ -69,6 +79,7 @@ private:
     std::vector<Voice> voices_;
     VoiceId nextId_ = 1;
     int pauses_ = 0;
+    bool waitForClips_ = true;
     PhaseHandle phaseHandler_;
 };
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,7 @@ private:
     std::vector<float> samples_;
 };
 
-std::shared_ptr<AudioClip> play(std::string_view name, const Tune& tune) {
+std::vector<float> play(const Tune& tune) {
     const float beat = 60.0f / tune.bpm;
     const float chordSeconds = beat * static_cast<float>(tune.beatsPerChord);
     const float loop = chordSeconds * static_cast<float>(tune.chords.size());
@@ -137,57 +138,71 @@ std::shared_ptr<AudioClip> play(std::string_view name, const Tune& tune) {
         }
     }
     ring.soften(0.35f);
-    return std::make_shared<AudioClip>(std::string(name), 1, kRate, ring.takeAt(0.5f));
+    return ring.takeAt(0.5f);
+}
+
+/// The tune of a music loop's name.
+std::optional<Tune> tuneOf(std::string_view name) {
+    if (name == "music_menu") {
+        // Calm and open: C major seventh, A minor, F major seventh, G.
+        return Tune{76.0f,
+                    4,
+                    {{48, 55, 59, 64}, {45, 52, 55, 60}, {41, 48, 52, 57}, {43, 50, 55, 59}},
+                    2,
+                    {0, 1, 2, 3, 2, 1},
+                    0.05f,
+                    0.10f,
+                    0.06f};
+    }
+    if (name == "music_mission") {
+        // The open sea, a little uneasy: D minor, B flat, F, C, moving along.
+        return Tune{92.0f,
+                    4,
+                    {{50, 57, 62, 65}, {46, 53, 58, 62}, {41, 48, 57, 60}, {48, 55, 60, 64}},
+                    2,
+                    {0, 2, 1, 3, 2, 1},
+                    0.045f,
+                    0.12f,
+                    0.05f};
+    }
+    if (name == "music_sandbox") {
+        // Light practice music: F, D minor, B flat, C in triplets.
+        return Tune{84.0f,
+                    4,
+                    {{41, 53, 57, 60}, {38, 50, 53, 57}, {46, 53, 58, 62}, {48, 55, 60, 64}},
+                    3,
+                    {0, 1, 2, 3, 2, 1},
+                    0.04f,
+                    0.10f,
+                    0.05f};
+    }
+    if (name == "music_harbour") {
+        // A sailor's lilt in threes: A minor, G, F, E.
+        return Tune{100.0f,
+                    3,
+                    {{45, 52, 57, 60}, {43, 50, 55, 59}, {41, 48, 53, 57}, {40, 47, 52, 56}},
+                    2,
+                    {0, 2, 3, 1, 2, 3},
+                    0.045f,
+                    0.12f,
+                    0.06f};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
+std::optional<std::vector<float>> MusicSynth::render(std::string_view name) {
+    std::optional<Tune> tune = tuneOf(name);
+    if (!tune) return std::nullopt;
+    return play(*tune);
+}
+
 std::shared_ptr<AudioClip> MusicSynth::make(std::string_view name) {
-    if (name == "music_menu") {
-        // Calm and open: C major seventh, A minor, F major seventh, G.
-        return play(name, {76.0f,
-                           4,
-                           {{48, 55, 59, 64}, {45, 52, 55, 60}, {41, 48, 52, 57}, {43, 50, 55, 59}},
-                           2,
-                           {0, 1, 2, 3, 2, 1},
-                           0.05f,
-                           0.10f,
-                           0.06f});
-    }
-    if (name == "music_mission") {
-        // The open sea, a little uneasy: D minor, B flat, F, C, moving along.
-        return play(name, {92.0f,
-                           4,
-                           {{50, 57, 62, 65}, {46, 53, 58, 62}, {41, 48, 57, 60}, {48, 55, 60, 64}},
-                           2,
-                           {0, 2, 1, 3, 2, 1},
-                           0.045f,
-                           0.12f,
-                           0.05f});
-    }
-    if (name == "music_sandbox") {
-        // Light practice music: F, D minor, B flat, C in triplets.
-        return play(name, {84.0f,
-                           4,
-                           {{41, 53, 57, 60}, {38, 50, 53, 57}, {46, 53, 58, 62}, {48, 55, 60, 64}},
-                           3,
-                           {0, 1, 2, 3, 2, 1},
-                           0.04f,
-                           0.10f,
-                           0.05f});
-    }
-    if (name == "music_harbour") {
-        // A sailor's lilt in threes: A minor, G, F, E.
-        return play(name, {100.0f,
-                           3,
-                           {{45, 52, 57, 60}, {43, 50, 55, 59}, {41, 48, 53, 57}, {40, 47, 52, 56}},
-                           2,
-                           {0, 2, 3, 1, 2, 3},
-                           0.045f,
-                           0.12f,
-                           0.06f});
-    }
-    return nullptr;
+    std::optional<Tune> tune = tuneOf(name);
+    if (!tune) return nullptr;
+    return AudioClip::makeAsync(std::string(name), 1, kRate,
+                                [tune = std::move(*tune)] { return play(tune); });
 }
 
 }  // namespace dw

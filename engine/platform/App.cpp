@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/GamepadMapping.h"
@@ -34,9 +36,17 @@ bool envSet(const char* name) {
 
 }  // namespace
 
+/// The audio device as opened on its own thread: the device, or why there is none.
+struct AudioOpening {
+    std::unique_ptr<AudioBackend> device;
+    std::string error;
+};
+
 struct App::Window {
     explicit Window(Runtime& runtime) : input(runtime) {}
     ~Window() {
+        // The device's thread ends (and a device not handed over closes) before SDL goes.
+        if (audio.valid()) audio.get();
         gamepads.closeAll();  // while the controller subsystem is still up
         if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (context) SDL_GL_DeleteContext(context);
@@ -52,6 +62,10 @@ struct App::Window {
     // Every controller plugged in, read into the one mapping that feeds Input's gamepad source.
     SdlGamepads gamepads;
     GamepadMapping gamepad;
+    // Opening the audio device probes the sound servers and takes about as long as making the
+    // window, so it runs meanwhile, from after SDL's other subsystems are up (their counts are
+    // not shared with another thread) until the first frame takes the device.
+    std::future<AudioOpening> audio;
 };
 
 App::App(AppConfig config) : config_(std::move(config)) {}
@@ -109,6 +123,13 @@ int App::open(Runtime& runtime) {
     auto w = std::make_unique<Window>(runtime);
     // Controllers are welcome but not needed: plugged-in ones arrive as device-added events.
     w->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (config_.audio) {
+        w->audio = std::async(std::launch::async, [] {
+            AudioOpening opening;
+            opening.device = SdlAudioBackend::open(opening.error);
+            return opening;
+        });
+    }
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -161,12 +182,8 @@ int App::open(Runtime& runtime) {
     runtime.service<Renderer>().setBackend(std::move(gl));
     syncDrawableSize(runtime);
 
-    if (config_.audio) {
-        std::string audioError;
-        if (!runtime.service<AudioSystem>().openDevice(audioError)) {
-            Log::warning("Sound is off: {}", audioError);
-        }
-    }
+    // Sounds play in real time: a voice whose clip is still being made starts when it is ready.
+    runtime.service<AudioSystem>().setWaitForClips(false);
 
     inputHandler_ =
         runtime.addPhaseHandler(phase::kPlatformEvents, [this, &runtime] { pollEvents(runtime); });
@@ -179,6 +196,15 @@ int App::open(Runtime& runtime) {
     // the runtime and the app ends first.
     quitHandler_ = runtime.addPhaseHandler(phase::kAppClose, [this] { close(); });
     return 0;
+}
+
+void App::takeAudioDevice(Runtime& runtime) {
+    if (!window_ || !window_->audio.valid()) return;
+    AudioOpening opening = window_->audio.get();
+    if (opening.device)
+        runtime.service<AudioSystem>().setBackend(std::move(opening.device));
+    else
+        Log::warning("Sound is off: {}", opening.error);
 }
 
 void App::close() {
@@ -219,6 +245,7 @@ bool App::runFrame(Runtime& runtime) {
     }
     lastFrameAt_ = now;
 
+    if (frames_ == 0) takeAudioDevice(runtime);
     runtime.step(dt);
     if (window_) SDL_GL_SwapWindow(window_->window);
     ++frames_;

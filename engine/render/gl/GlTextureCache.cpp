@@ -1,6 +1,34 @@
 #include "engine/render/gl/GlTextureCache.h"
 
+#include <algorithm>
+
 namespace dw {
+namespace {
+
+/// The next smaller mipmap level of a width x height RGBA8 image: each texel the rounded mean of
+/// the 2 x 2 block above it (the edge texel stands in for a missing neighbour of an odd side).
+void halve(const std::vector<Rgba8>& from, int width, int height, std::vector<Rgba8>& to) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    to.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            const Rgba8& a = from[static_cast<std::size_t>(y0 * width + x0)];
+            const Rgba8& b = from[static_cast<std::size_t>(y0 * width + x1)];
+            const Rgba8& c = from[static_cast<std::size_t>(y1 * width + x0)];
+            const Rgba8& d = from[static_cast<std::size_t>(y1 * width + x1)];
+            auto mean = [](int p, int q, int r, int s) {
+                return static_cast<std::uint8_t>((p + q + r + s + 2) / 4);
+            };
+            to[static_cast<std::size_t>(y * w + x)] = {
+                mean(a.r, b.r, c.r, d.r), mean(a.g, b.g, c.g, d.g), mean(a.b, b.b, c.b, d.b),
+                mean(a.a, b.a, c.a, d.a)};
+        }
+    }
+}
+
+}  // namespace
 
 GlTextureCache::GlTextureCache() {
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -40,8 +68,24 @@ void GlTextureCache::upload(Entry& e, const Texture2D& t) {
     GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (t.mipmaps) uploadMipmaps(t);
     e.version = t.version();
+}
+
+void GlTextureCache::uploadMipmaps(const Texture2D& t) {
+    // Made here rather than by glGenerateMipmap, which a software renderer serves by drawing, and
+    // its first draw compiles a shader: tens of milliseconds before the first picture.
+    int width = t.width(), height = t.height();
+    const std::vector<Rgba8>* level = &t.pixels();
+    for (GLint i = 1; width > 1 || height > 1; ++i) {
+        std::vector<Rgba8>& next = level == &mipA_ ? mipB_ : mipA_;
+        halve(*level, width, height, next);
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     next.data());
+        level = &next;
+    }
 }
 
 void GlTextureCache::endFrame(int keepFrames) {

@@ -1,11 +1,13 @@
 #pragma once
 // GlTextureCache: the GL textures of Texture2D objects, uploaded on first use and again when a
-// texture's version changes; textures unused for a while are released.
+// texture's version changes; textures unused for a while are released. Mipmap levels are made on
+// the CPU (a 2 x 2 mean per texel).
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Texture2D.h"
 
@@ -30,8 +32,11 @@ private:
         std::int64_t lastUsed = 0;
     };
     void upload(Entry& e, const Texture2D& t);
+    /// Every level below the first, made on the CPU.
+    void uploadMipmaps(const Texture2D& t);
 
     std::unordered_map<std::uint64_t, Entry> entries_;
+    std::vector<Rgba8> mipA_, mipB_;  // the levels being made, kept for the next upload
     GLuint white_ = 0;
     std::int64_t frame_ = 0;
 };
