@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/automation/CommandLineNumbers.h"
 #include "app/automation/InputScript.h"
@@ -21,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ReportSections.h"
 #include "engine/core/Runtime.h"
+#include "engine/gui/GuiFonts.h"
 #include "engine/gui/GuiPass.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
@@ -284,6 +286,8 @@ int configureAdNetworks(dw::Runtime& rt, const Options& opt,
 }
 
 int run(const Options& opt, const std::filesystem::path& contentDir) {
+    // The font atlas takes a while to rasterise and needs no window: it is built meanwhile.
+    std::jthread fonts([] { dw::GuiFonts::shared(); });
     dw::AppConfig config;
     config.headless = opt.headless;
     config.gles = opt.gles;

@@ -49,6 +49,10 @@ GuiFonts::GuiFonts() : atlas_(std::make_unique<ImFontAtlas>()) {
     texture_->wrap = TextureWrap::Clamp;
     texture_->mipmaps = false;
     atlas_->SetTexID(static_cast<ImTextureID>(texture_.get()));
+    // The texture holds the pixels now, and the glyphs are measured: the atlas' own copies of the
+    // pixels and of the font file (megabytes) are not read again.
+    atlas_->ClearTexData();
+    atlas_->ClearInputData();
 }
 
 GuiFonts::~GuiFonts() = default;

@@ -22,7 +22,8 @@ public:
     /// are scaled down (sharp) rather than up (blurred).
     static constexpr float kRasterSizes[] = {16.0f, 32.0f, 64.0f};
 
-    /// Built on first use (on the main thread, like everything that draws).
+    /// Built on first use: by whichever thread asks first (the game starts building it on a
+    /// thread of its own while the window opens); every other caller waits until it is built.
     static GuiFonts& shared();
 
     GuiFonts(const GuiFonts&) = delete;
