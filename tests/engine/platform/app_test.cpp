@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -237,6 +238,36 @@ TEST_F(WindowedApp, OnOpenGlEsTheDemoSceneIsDrawnToo) {
     if (IsSkipped() || HasFailure()) return;
     EXPECT_EQ(shot.glVersion.rfind("OpenGL ES 3", 0), 0u) << shot.glVersion;
     expectWholeFrameNotOneColour(shot.image);
+}
+
+// The audio device opens on a thread of its own while the window and the first scene are made:
+// the first frame plays on it (or on no device, said in the log), a voice started before then
+// goes on, and a window closed before any frame ends that thread first.
+TEST_F(WindowedApp, TheAudioDeviceOpenedMeanwhileIsTakenByTheFirstFrame) {
+    for (bool runAFrame : {true, false}) {
+        Runtime runtime;
+        AppConfig config = windowConfig();
+        config.audio = true;
+        App app(config);
+        int opened = app.open(runtime);
+        if (opened == App::kNoDisplayExitCode) GTEST_SKIP() << app.error();
+        ASSERT_EQ(opened, 0) << app.error();
+        AudioSystem& audio = runtime.service<AudioSystem>();
+        const VoiceId early =
+            audio.play(std::make_shared<AudioClip>("hum", 1, 1000, std::vector<float>(1000, 0.1f)),
+                       1.0f, 1.0f, true);
+        if (!runAFrame) {
+            app.close();
+            EXPECT_EQ(audio.backend().name(), "null");
+            continue;
+        }
+        ASSERT_TRUE(app.runFrame(runtime));
+        const std::string_view device = audio.backend().name();
+        EXPECT_TRUE(device == "sdl" || Log::contains("Sound is off")) << device;
+        EXPECT_TRUE(audio.isPlaying(early));
+        app.close();
+        EXPECT_EQ(audio.backend().name(), "null");
+    }
 }
 
 TEST_F(WindowedApp, LosingFocusPausesTheApplicationAndReleasesKeysAndFingers) {
