@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -67,6 +68,20 @@ struct Options {
     bool offline = false;
     bool gles = DW_GLES_BY_DEFAULT;  // on in phone builds
 };
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kQuickExit = false;  // the leak and thread checks need the full teardown
+#else
+constexpr bool kQuickExit = true;
+#endif
+
+/// Ends the process without destructors: the output streams are flushed first.
+[[noreturn]] void exitNow(int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
 
 /// The numbers of the command line as given, read into Options once the line is parsed.
 struct NumberTexts {
@@ -370,6 +385,11 @@ int run(const Options& opt, const std::filesystem::path& contentDir) {
     // Quit as the game's quit does: the stored settings are committed at the end of every frame.
     rt.service<dw::Settings>().commit();
     if (!opt.report.empty() && !dw::writeReport(rt, opt.report)) status = 1;
+    // Everything the game keeps is on disk now. Taking the scene, the GL context and the window
+    // apart one by one only costs time at exit (more than a frame's); the system frees the process
+    // at once. Settings still waiting for a disk that refused them take the full way down, which
+    // tries them once more, and so do the builds that check for leaks.
+    if (kQuickExit && !rt.service<dw::Settings>().hasPendingChanges()) exitNow(status);
     rt.shutdown();
     app.close();
     return status;
