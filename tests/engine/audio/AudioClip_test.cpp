@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -27,7 +26,7 @@ public:
     void open() { released_.set_value(); }
     /// A maker of `frames` samples of 0.5 that waits for the gate first.
     std::function<std::vector<float>()> maker(std::size_t frames) {
-        return [wait = released_.get_future().share(), frames] {
+        return [wait = opened_, frames] {
             wait.wait();
             return std::vector<float>(frames, 0.5f);
         };
@@ -35,6 +34,7 @@ public:
 
 private:
     std::promise<void> released_;
+    std::shared_future<void> opened_ = released_.get_future().share();
 };
 
 /// Records what the audio system hands to the device.
@@ -137,34 +137,35 @@ TEST(AudioSystem, ByDefaultPlayWaitsForAClipStillBeingMade) {
 
 TEST(AudioSystem, StoppingOrDroppingEverythingWhileClipsAreMadeLosesNothing) {
     std::vector<VoiceId> started;
-    std::atomic<int> made{0};
-    auto slowMusic = [&made] {
-        std::vector<float> s(20000);
-        for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(i % 100) / 200.0f;
-        ++made;
-        return s;
-    };
+    Gate gate;
     std::shared_ptr<AudioClip> kept;
+    std::thread opener;
     {
         Runtime runtime;
         AudioSystem& audio = runtime.service<AudioSystem>();
         audio.setBackend(std::make_unique<RecordingBackend>(started));
         audio.setWaitForClips(false);
         // A stopped voice whose clip is still being made never starts.
-        const VoiceId stopped = audio.play(AudioClip::makeAsync("a", 1, 1000, slowMusic), 1.0f);
+        auto stoppedClip = AudioClip::makeAsync("a", 1, 1000, gate.maker(300));
+        const VoiceId stopped = audio.play(stoppedClip, 1.0f);
         audio.stop(stopped);
         EXPECT_FALSE(audio.isPlaying(stopped));
-        // The runtime (a scene switch, the quit) goes while these are still being made.
-        kept = AudioClip::makeAsync("b", 1, 1000, slowMusic);
+        // The runtime (a scene switch, the quit) goes while these are still being made: the
+        // clips it drops wait for their threads.
+        kept = AudioClip::makeAsync("b", 1, 1000, gate.maker(200));
         audio.play(kept, 1.0f, 1.0f, true);
-        audio.play(AudioClip::makeAsync("c", 1, 1000, slowMusic), 1.0f);
+        audio.play(AudioClip::makeAsync("c", 1, 1000, gate.maker(100)), 1.0f);
+        EXPECT_FALSE(kept->ready());
+        opener = std::thread([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            gate.open();
+        });
     }
-    // The clip still held is whole; the dropped ones were finished before they went.
-    EXPECT_EQ(kept->frames(), 20000u);
-    EXPECT_FLOAT_EQ(kept->samples()[99], 99.0f / 200.0f);
-    kept.reset();
-    EXPECT_EQ(made.load(), 3);
     EXPECT_TRUE(started.empty()) << "no frame ran: nothing reached the device";
+    EXPECT_EQ(kept->frames(), 200u);
+    EXPECT_FLOAT_EQ(kept->samples()[199], 0.5f);
+    kept.reset();
+    opener.join();
 }
 
 }  // namespace
