@@ -301,7 +301,8 @@ int configureAdNetworks(dw::Runtime& rt, const Options& opt,
 }
 
 int run(const Options& opt, const std::filesystem::path& contentDir) {
-    // The font atlas takes a while to rasterise and needs no window: it is built meanwhile.
+    // The font atlas takes a while to rasterise and needs no window: it is built while the window
+    // opens.
     std::jthread fonts([] { dw::GuiFonts::shared(); });
     dw::AppConfig config;
     config.headless = opt.headless;
@@ -333,8 +334,6 @@ int run(const Options& opt, const std::filesystem::path& contentDir) {
     rt.installService(dw::Settings::openFile(rt, data / dw::Settings::kFileName));
     if (opt.promoFeed) rt.installService(std::make_unique<PromoFeedOverride>(*opt.promoFeed));
     rt.service<dw::Input>();
-    rt.service<dw::EventSystem>();
-    rt.service<dw::GuiPass>();
     addSettingsSection();
     addTextsSection();
     if (int code = configureAdNetworks(rt, opt, contentDir)) return code;
@@ -344,6 +343,9 @@ int run(const Options& opt, const std::filesystem::path& contentDir) {
         std::cerr << app.error() << "\n";
         return code;
     }
+    // The UI and the GUI pass need the font atlas, which its thread has built by now.
+    rt.service<dw::EventSystem>();
+    rt.service<dw::GuiPass>();
 
     dw::PhaseHandle scriptPlayback;
     if (!opt.input.empty()) {

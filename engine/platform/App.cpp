@@ -64,7 +64,8 @@ struct App::Window {
     GamepadMapping gamepad;
     // Opening the audio device probes the sound servers and takes about as long as making the
     // window, so it runs meanwhile, from after SDL's other subsystems are up (their counts are
-    // not shared with another thread) until the first frame takes the device.
+    // not shared with another thread) until a frame finds it open and takes it; the voices
+    // started before then go on from their start on the device.
     std::future<AudioOpening> audio;
 };
 
@@ -200,6 +201,7 @@ int App::open(Runtime& runtime) {
 
 void App::takeAudioDevice(Runtime& runtime) {
     if (!window_ || !window_->audio.valid()) return;
+    if (window_->audio.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     AudioOpening opening = window_->audio.get();
     if (opening.device)
         runtime.service<AudioSystem>().setBackend(std::move(opening.device));
@@ -245,7 +247,7 @@ bool App::runFrame(Runtime& runtime) {
     }
     lastFrameAt_ = now;
 
-    if (frames_ == 0) takeAudioDevice(runtime);
+    takeAudioDevice(runtime);
     runtime.step(dt);
     if (window_) SDL_GL_SwapWindow(window_->window);
     ++frames_;

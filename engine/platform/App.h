@@ -2,9 +2,9 @@
 // App: the game's window and main loop on SDL2. It opens a resizable, high-DPI aware window
 // with an OpenGL 3.3 core context (OpenGL ES 3.0 when asked, or without desktop GL), installs the
 // GL render back end and the audio device (opened on a thread of its own while the window and the
-// first scene are made, and taken before the first frame), and runs the frames: platform events
-// into Input, `runtime.step(dt)` with real (or fixed) frame times, buffer swap. F11 switches full
-// screen. Losing focus or going to the background pauses the application
+// first scene are made, and taken by the first frame that finds it open), and runs the frames:
+// platform events into Input, `runtime.step(dt)` with real (or fixed) frame times, buffer swap. F11
+// switches full screen. Losing focus or going to the background pauses the application
 // (`onApplicationPause(true)`) and lifts every key, button and finger; coming back resumes it.
 //
 // Input (see SdlInputRouter): keys and mouse buttons feed Input; fingers and the left mouse
@@ -101,7 +101,8 @@ private:
     void takeScreenshot(Runtime& runtime);
     void setPaused(Runtime& runtime, bool paused);
     void syncDrawableSize(Runtime& runtime);
-    /// Hands the audio device opened meanwhile to the runtime (before the first frame).
+    /// Hands the audio device opened meanwhile to the runtime, once it is open (at the start of a
+    /// frame, never waiting for it).
     void takeAudioDevice(Runtime& runtime);
 
     AppConfig config_;

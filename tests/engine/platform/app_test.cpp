@@ -7,10 +7,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -241,10 +243,10 @@ TEST_F(WindowedApp, OnOpenGlEsTheDemoSceneIsDrawnToo) {
 }
 
 // The audio device opens on a thread of its own while the window and the first scene are made:
-// the first frame plays on it (or on no device, said in the log), a voice started before then
-// goes on, and a window closed before any frame ends that thread first.
-TEST_F(WindowedApp, TheAudioDeviceOpenedMeanwhileIsTakenByTheFirstFrame) {
-    for (bool runAFrame : {true, false}) {
+// a frame that finds it open takes it (or says in the log that there is none), a voice started
+// before then goes on, and a window closed before any frame ends that thread first.
+TEST_F(WindowedApp, TheAudioDeviceOpenedMeanwhileIsTakenByAFrame) {
+    for (bool runFrames : {true, false}) {
         Runtime runtime;
         AppConfig config = windowConfig();
         config.audio = true;
@@ -256,14 +258,20 @@ TEST_F(WindowedApp, TheAudioDeviceOpenedMeanwhileIsTakenByTheFirstFrame) {
         const VoiceId early =
             audio.play(std::make_shared<AudioClip>("hum", 1, 1000, std::vector<float>(1000, 0.1f)),
                        1.0f, 1.0f, true);
-        if (!runAFrame) {
+        if (!runFrames) {
             app.close();
             EXPECT_EQ(audio.backend().name(), "null");
             continue;
         }
-        ASSERT_TRUE(app.runFrame(runtime));
-        const std::string_view device = audio.backend().name();
-        EXPECT_TRUE(device == "sdl" || Log::contains("Sound is off")) << device;
+        auto taken = [&audio] {
+            return audio.backend().name() == "sdl" || Log::contains("Sound is off");
+        };
+        // Frames never wait for the device; the loop gives its thread all the time it needs.
+        for (int frame = 0; frame < 2000 && !taken(); ++frame) {
+            ASSERT_TRUE(app.runFrame(runtime));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(taken()) << audio.backend().name();
         EXPECT_TRUE(audio.isPlaying(early));
         app.close();
         EXPECT_EQ(audio.backend().name(), "null");
