@@ -276,12 +276,10 @@ bool installScenes(dw::Runtime& rt, const std::filesystem::path& contentDir) {
     return errors.empty();
 }
 
-/// The stand-in ad networks: their profiles (the shipped file, or the one --ad-networks names),
-/// --offline, and a headless run's determinism. 0, or the exit code once it has said what is
-/// wrong.
-int configureAdNetworks(dw::Runtime& rt, const Options& opt,
-                        const std::filesystem::path& contentDir) {
-    dw::AdStandInConfig config;
+/// The stand-in ad networks' set-up: their profiles (the shipped file, or the one --ad-networks
+/// names) and a headless run's determinism. 0, or the exit code once it has said what is wrong.
+int readAdNetworks(const Options& opt, const std::filesystem::path& contentDir,
+                   dw::AdStandInConfig& config) {
     config.seed = opt.seed;
     config.flushCallbacks = opt.headless;
     std::filesystem::path file = opt.adNetworks.empty() ? contentDir / "ads" / "networks.json"
@@ -295,8 +293,6 @@ int configureAdNetworks(dw::Runtime& rt, const Options& opt,
         }
         config.profiles = std::move(*profiles);
     }
-    rt.service<dw::AdStandIns>().configure(std::move(config));
-    rt.service<dw::Connectivity>().setOffline(opt.offline);
     return 0;
 }
 
@@ -336,16 +332,20 @@ int run(const Options& opt, const std::filesystem::path& contentDir) {
     rt.service<dw::Input>();
     addSettingsSection();
     addTextsSection();
-    if (int code = configureAdNetworks(rt, opt, contentDir)) return code;
+    dw::AdStandInConfig adNetworks;
+    if (int code = readAdNetworks(opt, contentDir, adNetworks)) return code;
     addRenderSection(app);
 
     if (int code = app.open(rt)) {
         std::cerr << app.error() << "\n";
         return code;
     }
-    // The UI and the GUI pass need the font atlas, which its thread has built by now.
+    // The UI, the GUI pass and the ad networks' screen need the font atlas, which its thread has
+    // built by now.
     rt.service<dw::EventSystem>();
     rt.service<dw::GuiPass>();
+    rt.service<dw::AdStandIns>().configure(std::move(adNetworks));
+    rt.service<dw::Connectivity>().setOffline(opt.offline);
 
     dw::PhaseHandle scriptPlayback;
     if (!opt.input.empty()) {
