@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "app/automation/CommandLineNumbers.h"
 #include "app/automation/InputScript.h"
@@ -298,8 +298,8 @@ int readAdNetworks(const Options& opt, const std::filesystem::path& contentDir,
 
 int run(const Options& opt, const std::filesystem::path& contentDir) {
     // The font atlas takes a while to rasterise and needs no window: it is built while the window
-    // opens.
-    std::jthread fonts([] { dw::GuiFonts::shared(); });
+    // opens (the future's end waits for it, whichever way this returns).
+    auto fonts = std::async(std::launch::async, [] { dw::GuiFonts::shared(); });
     dw::AppConfig config;
     config.headless = opt.headless;
     config.gles = opt.gles;
