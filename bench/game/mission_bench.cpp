@@ -17,11 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/animation/AnimationClipReader.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
@@ -36,29 +36,6 @@
 #include "game/mission/gameplay.h"
 #include "game/world/PatrollingAiC.h"
 #include "game/world/idleinocent.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Every heap allocation of the process goes through malloc: count them.
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void* malloc(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-}
 
 namespace {
 
@@ -149,7 +126,7 @@ void BM_MissionFrame(benchmark::State& state) {
     // Long enough for every enemy to close in, every list to reach its size and every pool to
     // fill: each enemy fought twice over.
     mission.frames(kFramesPerEnemy * 2 * static_cast<int>(mission.enemies.size()));
-    const long before = gAllocations.load();
+    const long long before = dw::bench::allocationCount();
     for (auto _ : state) {
         mission.rt.step(kFrame);
         if (++mission.frame % kFramesPerEnemy == 0) {
@@ -159,7 +136,7 @@ void BM_MissionFrame(benchmark::State& state) {
         }
     }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+        benchmark::Counter(static_cast<double>(dw::bench::allocationCount() - before) /
                            static_cast<double>(state.iterations()));
     int hunting = 0;
     for (const dw::Ref<dw::SceneObject>& e : mission.enemies) {
