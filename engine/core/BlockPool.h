@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <mutex>
+#include <vector>
 
 namespace dw {
 
@@ -67,5 +68,10 @@ struct PoolAllocator {
         return true;
     }
 };
+
+/// A vector whose storage comes from the shared pool: for the small lists every scene object
+/// carries (its components, its children), made and dropped with each object.
+template <class T>
+using PoolVector = std::vector<T, PoolAllocator<T>>;
 
 }  // namespace dw

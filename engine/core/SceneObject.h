@@ -109,7 +109,7 @@ public:
         }
         return nullptr;
     }
-    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const noexcept {
+    [[nodiscard]] const PoolVector<std::unique_ptr<Component>>& components() const noexcept {
         return components_;
     }
 
@@ -138,7 +138,7 @@ private:
     Transform transform_;
     std::string name_;
     std::string tag_ = "Untagged";
-    std::vector<std::unique_ptr<Component>> components_;
+    PoolVector<std::unique_ptr<Component>> components_;
     int layer_ = 0;
     // Lifecycle state: what each flag means and the rules that tie them are in Runtime.h.
     bool activeSelf_ = true;
