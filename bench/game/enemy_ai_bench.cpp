@@ -5,9 +5,9 @@
 //   per enemy beside its search.
 // - BM_Mission12Frame: one headless frame of mission 12 from the shipped content, with every enemy
 //   awake and hunting the creature (which shrugs the bites off, so the fight goes on): at most
-//   1 ms. Hunting makes no allocation once under way (fight:0, the creature out of reach); each
-//   blow, its pop-up and its spark are objects made anew (fight:1).
-// "allocs_per_frame" counts heap allocations in the timed loop.
+//   1 ms and no allocation in steady state, hunting out of reach (fight:0) or fighting (fight:1:
+//   blows, pop-ups and sparks made and destroyed all the time).
+// "allocs_per_frame" counts every heap allocation in the timed loop (bench/support).
 
 #include <benchmark/benchmark.h>
 
@@ -176,8 +176,10 @@ struct Mission12 {
 void BM_Mission12Frame(benchmark::State& state) {
     const bool fight = state.range(0) != 0;
     Mission12 mission;
-    // Long enough for the enemies to close in and for every list to reach its size.
-    mission.run(1200, !fight);
+    // Steady state: thirty seconds of play first, in which every enemy closes in and strikes (or
+    // gives up reaching), and every list, routine frame and pooled block reaches the most the
+    // fight needs at once. What the loop then counts is a stream, not first-use growth.
+    mission.run(1800, !fight);
     const long long before = dw::bench::allocationCount();
     for (auto _ : state) mission.run(1, !fight);
     reportPerFrame(state, before, 0);

@@ -13,7 +13,8 @@
 // - BM_StartToMenu: the headless game's start to the end of its first frame of the main menu:
 //   the content folder opened, the scene list installed, the menu loaded and stepped once (the
 //   window's own start comes on top; scripts/budget measures the whole program).
-// "allocs_per_frame" counts every heap allocation (malloc) in the timed loop.
+// "allocs_per_frame" counts every heap allocation in the timed loop (bench/support): in steady
+// state, after the warm-up below, it is 0.
 
 #include <benchmark/benchmark.h>
 
@@ -123,8 +124,9 @@ struct MissionFight : Game {
 
 void BM_MissionFrame(benchmark::State& state) {
     MissionFight mission;
-    // Long enough for every enemy to close in, every list to reach its size and every pool to
-    // fill: each enemy fought twice over.
+    // Steady state: each enemy fought twice over first (44 seconds of play), so every enemy has
+    // closed in and struck, and every list, routine frame and pooled block has reached the most
+    // the fight needs at once. What the loop then counts is a stream, not first-use growth.
     mission.frames(kFramesPerEnemy * 2 * static_cast<int>(mission.enemies.size()));
     const long long before = dw::bench::allocationCount();
     for (auto _ : state) {
