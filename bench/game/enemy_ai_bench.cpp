@@ -193,6 +193,8 @@ void BM_Mission12Frame(benchmark::State& state) {
     state.counters["hunting"] = hunting;
     state.counters["striking"] = striking;
     state.counters["time_scale"] = mission.rt.time().timeScale();
+    // Steady: the scene holds as many objects at the end as it settled at.
+    state.counters["objects"] = static_cast<double>(mission.rt.objects().size());
 }
 BENCHMARK(BM_Mission12Frame)->Arg(1)->Arg(0)->ArgName("fight")->Unit(benchmark::kMicrosecond);
 

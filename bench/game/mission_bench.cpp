@@ -14,7 +14,7 @@
 //   the content folder opened, the scene list installed, the menu loaded and stepped once (the
 //   window's own start comes on top; scripts/budget measures the whole program).
 // "allocs_per_frame" counts every heap allocation in the timed loop (bench/support): in steady
-// state, after the warm-up below, it is 0.
+// state, after the warm-up below, the budget is 0.
 
 #include <benchmark/benchmark.h>
 
@@ -148,6 +148,8 @@ void BM_MissionFrame(benchmark::State& state) {
     state.counters["enemies"] = static_cast<double>(mission.enemies.size());
     state.counters["hunting"] = hunting;
     state.counters["time_scale"] = mission.rt.time().timeScale();
+    // Steady: the scene holds as many objects at the end as it settled at.
+    state.counters["objects"] = static_cast<double>(mission.rt.objects().size());
 }
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond);
 

@@ -80,7 +80,7 @@ private:
     PoolVector<SceneObject*> roots_;
     std::unordered_map<std::string_view, SceneObject*> rootsByName_;
     const std::string* base_ = nullptr;  // JSON path of the field being read
-    PoolVector<std::string> stack_;  // members and elements below it
+    PoolVector<std::string> stack_;      // members and elements below it
     PoolVector<Deferred> deferred_;
     std::vector<Built> built_;  // checking only
     std::vector<ContentError> errors_;

@@ -490,12 +490,13 @@ void Runtime::processDestroys() {
         // their storage from frame to frame.
         std::vector<PendingDestroy> due = std::move(dueScratch_);
         due.clear();
+        // (Never moved onto itself: a weak pointer moved onto itself comes out empty.)
         std::size_t kept = 0;
-        for (PendingDestroy& d : pendingDestroys_) {
-            if (isDue(d))
-                due.push_back(std::move(d));
-            else
-                pendingDestroys_[kept++] = std::move(d);
+        for (std::size_t i = 0; i < pendingDestroys_.size(); ++i) {
+            if (isDue(pendingDestroys_[i]))
+                due.push_back(std::move(pendingDestroys_[i]));
+            else if (kept++ != i)
+                pendingDestroys_[kept - 1] = std::move(pendingDestroys_[i]);
         }
         pendingDestroys_.erase(pendingDestroys_.begin() + static_cast<std::ptrdiff_t>(kept),
                                pendingDestroys_.end());
@@ -574,11 +575,11 @@ void Runtime::eraseDead() {
     std::vector<std::unique_ptr<SceneObject>> dead = std::move(deadScratch_);
     dead.clear();
     std::size_t kept = 0;
-    for (auto& o : objects_) {
-        if (o->destroyed_)
-            dead.push_back(std::move(o));
-        else
-            objects_[kept++] = std::move(o);
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i]->destroyed_)
+            dead.push_back(std::move(objects_[i]));
+        else if (kept++ != i)
+            objects_[kept - 1] = std::move(objects_[i]);
     }
     objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(kept), objects_.end());
     for (auto& o : dead) {
