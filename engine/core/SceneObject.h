@@ -102,6 +102,12 @@ public:
         collectInChildren<T>(out, includeInactive);
         return out;
     }
+    /// Adds the components of type T of this object and its children (depth first) to `out`: a
+    /// caller that keeps `out` makes no list of its own each time.
+    template <class T>
+    void appendComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        collectInChildren<T>(out, includeInactive);
+    }
     template <class T>
     [[nodiscard]] T* getComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->parent()) {
