@@ -4,7 +4,8 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
-// A free block is poisoned, so a use after it was given back is still caught.
+// A free block is poisoned past its link, so a use after it was given back is still caught
+// (the link stays readable for the leak checker, which follows the free lists).
 #define DW_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define DW_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
 #else
@@ -70,7 +71,7 @@ void BlockPool::deallocate(void* block, std::size_t size) noexcept {
     auto* b = static_cast<FreeBlock*>(block);
     std::lock_guard lock(mutex_);
     b->next = free_[slot];
-    DW_POISON(b, blockSize(slot));
+    DW_POISON(reinterpret_cast<char*>(b) + sizeof(FreeBlock), blockSize(slot) - sizeof(FreeBlock));
     free_[slot] = b;
     --out_;
     ++held_;
