@@ -5,17 +5,17 @@
 //   per enemy beside its search.
 // - BM_Mission12Frame: one headless frame of mission 12 from the shipped content, with every enemy
 //   awake and hunting the creature (which shrugs the bites off, so the fight goes on): at most
-//   1 ms. Hunting makes no allocation once under way (fight:0, the creature out of reach); each
-//   blow, its pop-up and its spark are objects made anew (fight:1).
-// "allocs_per_frame" counts heap allocations in the timed loop.
+//   1 ms and no allocation in steady state, hunting out of reach (fight:0) or fighting (fight:1:
+//   blows, pop-ups and sparks made and destroyed all the time).
+// "allocs_per_frame" counts every heap allocation in the timed loop (bench/support).
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/animation/AnimationClipReader.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
@@ -32,36 +32,13 @@
 #include "game/world/PatrollingAiC.h"
 #include "game/world/idleinocent.h"
 
-// Every heap allocation of the process goes through malloc: count them.
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void* malloc(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-}
-
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void reportPerFrame(benchmark::State& state, long allocationsBefore, int enemies) {
+void reportPerFrame(benchmark::State& state, long long allocationsBefore, int enemies) {
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - allocationsBefore) /
+        benchmark::Counter(static_cast<double>(dw::bench::allocationCount() - allocationsBefore) /
                            static_cast<double>(state.iterations()));
     if (enemies > 0) {
         state.counters["us_per_enemy"] = benchmark::Counter(
@@ -114,7 +91,7 @@ struct Hunt {
 void BM_EnemyAIFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Hunt hunt(count);
-    long before = gAllocations.load();
+    const long long before = dw::bench::allocationCount();
     int frames = 0;
     for (auto _ : state) {
         hunt.rt.step(kFrame);
@@ -137,7 +114,7 @@ void BM_EnemyTargetSearch(benchmark::State& state) {
     Hunt hunt(count);
     dw::PhysicsWorld& physics = hunt.rt.service<dw::PhysicsWorld>();
     std::vector<dw::Collider*> found;
-    long before = gAllocations.load();
+    const long long before = dw::bench::allocationCount();
     for (auto _ : state) {
         for (dw::SceneObject* s : hunt.sharks)
             physics.overlapSphere(s->transform().position(), 118.0f, found, 1 << layers::kHunted);
@@ -199,9 +176,11 @@ struct Mission12 {
 void BM_Mission12Frame(benchmark::State& state) {
     const bool fight = state.range(0) != 0;
     Mission12 mission;
-    // Long enough for the enemies to close in and for every list to reach its size.
-    mission.run(1200, !fight);
-    long before = gAllocations.load();
+    // Steady state: thirty seconds of play first, in which every enemy closes in and strikes (or
+    // gives up reaching), and every list, routine frame and pooled block reaches the most the
+    // fight needs at once. What the loop then counts is a stream, not first-use growth.
+    mission.run(1800, !fight);
+    const long long before = dw::bench::allocationCount();
     for (auto _ : state) mission.run(1, !fight);
     reportPerFrame(state, before, 0);
     int hunting = 0;
@@ -214,6 +193,8 @@ void BM_Mission12Frame(benchmark::State& state) {
     state.counters["hunting"] = hunting;
     state.counters["striking"] = striking;
     state.counters["time_scale"] = mission.rt.time().timeScale();
+    // Steady: the scene holds as many objects at the end as it settled at.
+    state.counters["objects"] = static_cast<double>(mission.rt.objects().size());
 }
 BENCHMARK(BM_Mission12Frame)->Arg(1)->Arg(0)->ArgName("fight")->Unit(benchmark::kMicrosecond);
 

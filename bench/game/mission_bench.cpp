@@ -13,15 +13,16 @@
 // - BM_StartToMenu: the headless game's start to the end of its first frame of the main menu:
 //   the content folder opened, the scene list installed, the menu loaded and stepped once (the
 //   window's own start comes on top; scripts/budget measures the whole program).
-// "allocs_per_frame" counts every heap allocation (malloc) in the timed loop.
+// "allocs_per_frame" counts every heap allocation in the timed loop (bench/support): in steady
+// state, after the warm-up below, the budget is 0.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/animation/AnimationClipReader.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
@@ -36,29 +37,6 @@
 #include "game/mission/gameplay.h"
 #include "game/world/PatrollingAiC.h"
 #include "game/world/idleinocent.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Every heap allocation of the process goes through malloc: count them.
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void* malloc(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-}
 
 namespace {
 
@@ -146,10 +124,11 @@ struct MissionFight : Game {
 
 void BM_MissionFrame(benchmark::State& state) {
     MissionFight mission;
-    // Long enough for every enemy to close in, every list to reach its size and every pool to
-    // fill: each enemy fought twice over.
+    // Steady state: each enemy fought twice over first (44 seconds of play), so every enemy has
+    // closed in and struck, and every list, routine frame and pooled block has reached the most
+    // the fight needs at once. What the loop then counts is a stream, not first-use growth.
     mission.frames(kFramesPerEnemy * 2 * static_cast<int>(mission.enemies.size()));
-    const long before = gAllocations.load();
+    const long long before = dw::bench::allocationCount();
     for (auto _ : state) {
         mission.rt.step(kFrame);
         if (++mission.frame % kFramesPerEnemy == 0) {
@@ -159,7 +138,7 @@ void BM_MissionFrame(benchmark::State& state) {
         }
     }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+        benchmark::Counter(static_cast<double>(dw::bench::allocationCount() - before) /
                            static_cast<double>(state.iterations()));
     int hunting = 0;
     for (const dw::Ref<dw::SceneObject>& e : mission.enemies) {
@@ -169,6 +148,8 @@ void BM_MissionFrame(benchmark::State& state) {
     state.counters["enemies"] = static_cast<double>(mission.enemies.size());
     state.counters["hunting"] = hunting;
     state.counters["time_scale"] = mission.rt.time().timeScale();
+    // Steady: the scene holds as many objects at the end as it settled at.
+    state.counters["objects"] = static_cast<double>(mission.rt.objects().size());
 }
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond);
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/Baseline.h"
-#include "bench/settings/AllocationCounter.h"
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/settings/Settings.h"

@@ -146,8 +146,7 @@ SceneObject* DescriptionBuilder::resolve(std::string_view path) {
 void DescriptionBuilder::checkDuplicatePaths() {
     std::unordered_map<const SceneObject*, const std::string*> jsonPaths;
     for (const Built& b : built_) jsonPaths.emplace(b.object, b.jsonPath);
-    auto report = [&](const std::vector<SceneObject*>& siblings,
-                      const std::string& parentJsonPath) {
+    auto report = [&](const auto& siblings, const std::string& parentJsonPath) {
         std::unordered_map<std::string_view, const SceneObject*> seen;
         for (const SceneObject* o : siblings) {
             if (seen.emplace(o->name(), o).second) continue;

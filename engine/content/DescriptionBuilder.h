@@ -14,6 +14,7 @@
 
 #include "engine/content/FileDescription.h"
 #include "engine/content/LoadContext.h"
+#include "engine/core/BlockPool.h"
 
 namespace dw {
 
@@ -75,11 +76,12 @@ private:
     ContentLibrary& library_;
     bool checking_;
     Runtime* runtime_ = nullptr;
-    std::vector<SceneObject*> roots_;
+    // Pooled: a builder is made for every template instantiated.
+    PoolVector<SceneObject*> roots_;
     std::unordered_map<std::string_view, SceneObject*> rootsByName_;
     const std::string* base_ = nullptr;  // JSON path of the field being read
-    std::vector<std::string> stack_;     // members and elements below it
-    std::vector<Deferred> deferred_;
+    PoolVector<std::string> stack_;      // members and elements below it
+    PoolVector<Deferred> deferred_;
     std::vector<Built> built_;  // checking only
     std::vector<ContentError> errors_;
     std::size_t droppedErrors_ = 0;

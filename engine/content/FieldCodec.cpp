@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ComponentRegistry.h"
@@ -119,11 +121,16 @@ bool readNumber(const Json& v, LoadContext& ctx, double limit, double& out) {
 
 std::string typeNameOf(std::type_index type) {
     if (const ComponentInfo* info = ComponentRegistry::instance().find(type)) return info->name;
+    // Demangled once per type: records are read at every template built.
+    static std::mutex mutex;
+    static std::map<std::type_index, std::string> names;
+    std::lock_guard lock(mutex);
+    if (auto it = names.find(type); it != names.end()) return it->second;
     int status = 0;
     char* out = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string name = (status == 0 && out) ? out : type.name();
     std::free(out);
-    return unqualifiedName(name.c_str());
+    return names.emplace(type, unqualifiedName(name.c_str())).first->second;
 }
 
 std::shared_ptr<void> readResource(const Json& v, std::type_index type, LoadContext& ctx) {

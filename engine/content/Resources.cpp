@@ -51,12 +51,11 @@ void Resources::addKindErased(std::type_index type, std::string kind) {
 }
 
 std::string Resources::kindOf(std::type_index type) {
-    {
-        Store& s = store();
-        std::lock_guard lock(s.mutex);
-        if (auto it = s.kinds.find(type); it != s.kinds.end()) return it->second;
-    }
-    return derivedKind(type);
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    if (auto it = s.kinds.find(type); it != s.kinds.end()) return it->second;
+    // Kept, so reading a field of the type (at every template built) demangles no more.
+    return s.kinds.emplace(type, derivedKind(type)).first->second;
 }
 
 void Resources::addErased(std::type_index type, std::string name, std::shared_ptr<void> resource) {

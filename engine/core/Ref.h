@@ -2,11 +2,17 @@
 // Ref<T>: a reference to a scene object, a component or a transform that reads as null once
 // its target is destroyed. Scene fields that point at other objects are Refs.
 
+#include <cstddef>
 #include <memory>
+#include <new>
+
+#include "engine/core/BlockPool.h"
 
 namespace dw {
 
-/// Base of everything a Ref can point at: a lazily made token that dies with its owner.
+/// Base of everything a Ref can point at (scene objects and components): a lazily made token
+/// that dies with its owner. These are made and destroyed all through play (every blow, spark and
+/// pop-up), so they and their tokens live in the block pool.
 class Lifetime {
 public:
     Lifetime() = default;
@@ -14,8 +20,21 @@ public:
     Lifetime& operator=(const Lifetime&) = delete;
 
     [[nodiscard]] std::weak_ptr<const char> lifeToken() const {
-        if (!token_ && !expired_) token_ = std::make_shared<const char>('\0');
+        if (!token_ && !expired_)
+            token_ = std::allocate_shared<const char>(PoolAllocator<char>{}, '\0');
         return token_;
+    }
+
+    // A component is deleted through its virtual destructor, which hands on its own size.
+    static void* operator new(std::size_t size) { return BlockPool::shared().allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept {
+        BlockPool::shared().deallocate(p, size);
+    }
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(p, size, alignment);
     }
 
 protected:

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/BlockPool.h"
+
 namespace dw {
 
 class Component;
@@ -39,6 +41,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
+        // Frames come from the pool: a routine started at every attack reuses the last one's.
+        static void* operator new(std::size_t size) { return BlockPool::shared().allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            BlockPool::shared().deallocate(frame, size);
+        }
     };
 
     Routine() = default;

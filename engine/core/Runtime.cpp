@@ -341,7 +341,9 @@ void Runtime::endBuild(bool commit) {
     }
     if (--buildDepth_ > 0) return;
 
-    std::vector<SceneObject*> built;
+    // What was built moves out; building_ takes the last build's storage for the next one.
+    std::vector<SceneObject*> built = std::move(builtScratch_);
+    built.clear();
     built.swap(building_);
     for (SceneObject* o : built) o->live_ = true;
     for (SceneObject* o : built) {
@@ -370,6 +372,8 @@ void Runtime::endBuild(bool commit) {
             if (c.awoken_ && c.enabled_ && !c.destroyed_) enableComponent(c);
         }
     }
+    built.clear();
+    builtScratch_ = std::move(built);
 }
 
 // --- Lifecycle bookkeeping -------------------------------------------------------------------
@@ -482,21 +486,33 @@ void Runtime::processDestroys() {
                 kMaxRounds);
             return;
         }
-        std::vector<PendingDestroy> due;
-        auto split = std::stable_partition(pendingDestroys_.begin(), pendingDestroys_.end(),
-                                           [&](const PendingDestroy& d) { return !isDue(d); });
-        due.assign(std::make_move_iterator(split), std::make_move_iterator(pendingDestroys_.end()));
-        pendingDestroys_.erase(split, pendingDestroys_.end());
+        // The due ones move out in their order, the rest close up in theirs; the lists keep
+        // their storage from frame to frame.
+        std::vector<PendingDestroy> due = std::move(dueScratch_);
+        due.clear();
+        // (Never moved onto itself: a weak pointer moved onto itself comes out empty.)
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < pendingDestroys_.size(); ++i) {
+            if (isDue(pendingDestroys_[i]))
+                due.push_back(std::move(pendingDestroys_[i]));
+            else if (kept++ != i)
+                pendingDestroys_[kept - 1] = std::move(pendingDestroys_[i]);
+        }
+        pendingDestroys_.erase(pendingDestroys_.begin() + static_cast<std::ptrdiff_t>(kept),
+                               pendingDestroys_.end());
         for (PendingDestroy& d : due) {
             if (SceneObject* o = d.object.get()) destroyNow(*o);
             if (Component* c = d.component.get()) destroyComponentNow(*c);
         }
+        due.clear();
+        dueScratch_ = std::move(due);
     }
 }
 
 void Runtime::destroyNow(SceneObject& root) {
     if (root.destroyed_) return;
-    std::vector<SceneObject*> tree;
+    std::vector<SceneObject*> tree = std::move(treeScratch_);  // a destroy within keeps its own
+    tree.clear();
     tree.push_back(&root);
     for (std::size_t i = 0; i < tree.size(); ++i) {
         for (Transform* child : tree[i]->transform_.children_) tree.push_back(&child->object());
@@ -530,6 +546,8 @@ void Runtime::destroyNow(SceneObject& root) {
         root.transform_.parent_ = nullptr;
     }
     deadObjects_ = true;
+    tree.clear();
+    treeScratch_ = std::move(tree);
 }
 
 void Runtime::destroyComponentNow(Component& c) {
@@ -554,16 +572,22 @@ void Runtime::eraseDead() {
     if (!deadObjects_) return;
     deadObjects_ = false;
     // Freed in one go, children and parents together, after every destroy handler has run.
-    std::vector<std::unique_ptr<SceneObject>> dead;
-    auto split = std::stable_partition(objects_.begin(), objects_.end(),
-                                       [](const auto& o) { return !o->destroyed_; });
-    dead.assign(std::make_move_iterator(split), std::make_move_iterator(objects_.end()));
-    objects_.erase(split, objects_.end());
+    std::vector<std::unique_ptr<SceneObject>> dead = std::move(deadScratch_);
+    dead.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i]->destroyed_)
+            dead.push_back(std::move(objects_[i]));
+        else if (kept++ != i)
+            objects_[kept - 1] = std::move(objects_[i]);
+    }
+    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(kept), objects_.end());
     for (auto& o : dead) {
         o->transform_.children_.clear();
         o->transform_.parent_ = nullptr;
     }
     dead.clear();
+    deadScratch_ = std::move(dead);
 }
 
 void Runtime::compactHooks() {

@@ -229,6 +229,11 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<SceneObject*> building_;
+    // Storage kept between frames for the lists the end of a frame and a build work through.
+    std::vector<PendingDestroy> dueScratch_;
+    std::vector<SceneObject*> treeScratch_;
+    std::vector<std::unique_ptr<SceneObject>> deadScratch_;
+    std::vector<SceneObject*> builtScratch_;
     int buildDepth_ = 0;
     bool hooksDirty_ = false;
     bool deadObjects_ = false;

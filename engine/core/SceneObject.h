@@ -102,6 +102,12 @@ public:
         collectInChildren<T>(out, includeInactive);
         return out;
     }
+    /// Adds the components of type T of this object and its children (depth first) to `out`: a
+    /// caller that keeps `out` makes no list of its own each time.
+    template <class T>
+    void appendComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        collectInChildren<T>(out, includeInactive);
+    }
     template <class T>
     [[nodiscard]] T* getComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->parent()) {
@@ -109,7 +115,7 @@ public:
         }
         return nullptr;
     }
-    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const noexcept {
+    [[nodiscard]] const PoolVector<std::unique_ptr<Component>>& components() const noexcept {
         return components_;
     }
 
@@ -138,7 +144,7 @@ private:
     Transform transform_;
     std::string name_;
     std::string tag_ = "Untagged";
-    std::vector<std::unique_ptr<Component>> components_;
+    PoolVector<std::unique_ptr<Component>> components_;
     int layer_ = 0;
     // Lifecycle state: what each flag means and the rules that tie them are in Runtime.h.
     bool activeSelf_ = true;

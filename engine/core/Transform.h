@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 
 namespace dw {
@@ -61,7 +62,7 @@ public:
 
     // Hierarchy.
     [[nodiscard]] Transform* parent() const noexcept { return parent_; }
-    [[nodiscard]] const std::vector<Transform*>& children() const noexcept { return children_; }
+    [[nodiscard]] const PoolVector<Transform*>& children() const noexcept { return children_; }
     [[nodiscard]] int childCount() const noexcept { return static_cast<int>(children_.size()); }
     [[nodiscard]] Transform* child(int index) const;
     [[nodiscard]] Transform* find(std::string_view nameOrPath) const;  // "A/B" below this one
@@ -85,7 +86,7 @@ private:
     friend class Runtime;
     SceneObject& owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    PoolVector<Transform*> children_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr std::size_t kGranule = 16;
-constexpr std::size_t kClasses = 16;  // blocks of up to 256 bytes
+constexpr std::size_t kClasses = 64;  // blocks of up to 1 KB: bodies and compounds of blows too
 
 // In front of every block: its size class (0 for a heap block). 16 bytes keep the block as
 // aligned as malloc's.

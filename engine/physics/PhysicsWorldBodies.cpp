@@ -57,7 +57,10 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
     applyBodyFields(index, lastDt);
 
     // Colliders already enabled below it whose nearest body it now is join it.
-    for (Collider* c : rb.object().getComponentsInChildren<Collider>()) {
+    std::vector<Collider*> colliders = std::move(colliderScratch);
+    colliders.clear();
+    rb.object().appendComponentsInChildren(colliders);
+    for (Collider* c : colliders) {
         if (c->world_ != &owner || c->slot_ < 0) continue;
         ColliderRecord& r = record(c->slot_);
         if (findRigidbody(*c) != &rb || r.rigidbody == &rb) continue;
@@ -66,6 +69,8 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
         record(slot).rigidbody = &rb;
         attach(slot);
     }
+    colliders.clear();
+    colliderScratch = std::move(colliders);
 }
 
 void PhysicsWorld::Impl::removeBody(Rigidbody& rb) {
@@ -75,7 +80,8 @@ void PhysicsWorld::Impl::removeBody(Rigidbody& rb) {
     btRigidBody& body = rigidBody(o);
     rb.velocity_ = toDw(body.getLinearVelocity());
     rb.angularVelocity_ = toDw(body.getAngularVelocity());
-    std::vector<int> attached = o.attached;
+    std::vector<int> attached = std::move(detachedScratch);  // a removal within keeps its own
+    attached.assign(o.attached.begin(), o.attached.end());
     std::sort(attached.begin(), attached.end());  // they find their new places in id order
     removeFromWorld(index);
     rb.body_ = -1;  // findRigidbody no longer sees it
@@ -91,6 +97,8 @@ void PhysicsWorld::Impl::removeBody(Rigidbody& rb) {
     freeObject(index);
     rb.world_ = nullptr;
     for (int slot : attached) attach(slot);
+    attached.clear();
+    detachedScratch = std::move(attached);
 }
 
 // Rigid body fields, read at every step (and when a body joins).

@@ -33,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -215,7 +216,14 @@ struct PhysicsWorld::Impl {
     // every pending compound is rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     // The rigid bodies in the world by their object, in the order of the object's components.
-    std::unordered_map<const SceneObject*, std::vector<Rigidbody*>> bodiesByObject;
+    // Pooled: blows come and go with bodies of their own all through play.
+    std::unordered_map<const SceneObject*, PoolVector<Rigidbody*>, std::hash<const SceneObject*>,
+                       std::equal_to<>,
+                       PoolAllocator<std::pair<const SceneObject* const, PoolVector<Rigidbody*>>>>
+        bodiesByObject;
+    // Kept between calls, so adding and removing bodies makes no lists of its own.
+    std::vector<int> detachedScratch;
+    std::vector<Collider*> colliderScratch;
 
     std::uint32_t layerMasks[32];
     // Live records by the layer they were last read on, in slot order: a query masked to a few
@@ -327,6 +335,7 @@ struct PhysicsWorld::Impl {
     bool buildShape(ColliderRecord& r, std::string& problem);
     [[nodiscard]] static bool shapeOutdated(const ColliderRecord& r);
     int newObject(ObjectKind kind);
+    static void resetObject(SimObject& o);
     [[nodiscard]] int proxyTag(const SimObject& o) const;
     void addToWorld(int index);
     void removeFromWorld(int index);

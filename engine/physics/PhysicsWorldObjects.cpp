@@ -176,6 +176,17 @@ bool PhysicsWorld::Impl::shapeOutdated(const ColliderRecord& r) {
     return !(a == b) || r.scale != r.builtScale;
 }
 
+// A slot taken again starts afresh but keeps its lists' storage.
+void PhysicsWorld::Impl::resetObject(SimObject& o) {
+    std::vector<int> children = std::move(o.children);
+    std::vector<int> attached = std::move(o.attached);
+    o = SimObject{};
+    children.clear();
+    attached.clear();
+    o.children = std::move(children);
+    o.attached = std::move(attached);
+}
+
 int PhysicsWorld::Impl::newObject(ObjectKind kind) {
     int index;
     if (!freeObjects.empty()) {
@@ -186,7 +197,7 @@ int PhysicsWorld::Impl::newObject(ObjectKind kind) {
         objects.emplace_back();
     }
     SimObject& o = simObject(index);
-    o = SimObject{};
+    resetObject(o);
     o.used = true;
     o.kind = kind;
     if (isBody(kind)) o.compound = std::make_unique<btCompoundShape>(false, 4);
@@ -230,7 +241,7 @@ void PhysicsWorld::Impl::freeObject(int index) {
     removeFromWorld(index);
     SimObject& o = simObject(index);
     if (o.mesh) std::erase(meshObjects, index);
-    o = SimObject{};
+    resetObject(o);
     freeObjects.push_back(index);
 }
 
@@ -376,7 +387,7 @@ void PhysicsWorld::Impl::unlistFromBody(int slot) {
 
 // Bodies on one object keep the order of its components, so the first one is the one used.
 void PhysicsWorld::Impl::listBody(Rigidbody& rb) {
-    std::vector<Rigidbody*>& list = bodiesByObject[&rb.object()];
+    PoolVector<Rigidbody*>& list = bodiesByObject[&rb.object()];
     list.push_back(&rb);
     if (list.size() < 2) return;
     const auto& components = rb.object().components();

@@ -32,7 +32,11 @@ void HitFlash::light(dw::Vec4 color, float seconds) {
     std::shared_ptr<dw::Material> look = lookOf(color);
     if (look_ && look_ != look) restore();  // another colour: start from the own looks
     if (swapped_.empty()) {
-        for (dw::MeshRenderer* r : object().getComponentsInChildren<dw::MeshRenderer>()) {
+        // One list for every flash of the game: flashes come at every blow.
+        static std::vector<dw::MeshRenderer*> renderers;
+        renderers.clear();
+        object().appendComponentsInChildren(renderers);
+        for (dw::MeshRenderer* r : renderers) {
             if (!r->sharedMaterial) continue;
             swapped_.push_back({r, r->sharedMaterial});
             r->sharedMaterial = look;

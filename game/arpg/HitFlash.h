@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -37,7 +38,7 @@ private:
     void light(dw::Vec4 color, float seconds);
     void restore();
 
-    std::vector<Swap> swapped_;
+    dw::PoolVector<Swap> swapped_;  // pooled: a flash is added to every character hit
     std::shared_ptr<dw::Material> look_;
     float left_ = 0.0f;
 };

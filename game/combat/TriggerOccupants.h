@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Ref.h"
 
 namespace dw {
@@ -30,5 +31,5 @@ private:
     };
     void forgetOccupant(const dw::SceneObject& occupant);
 
-    std::vector<Entry> inside_;
+    dw::PoolVector<Entry> inside_;  // pooled: every blow that poisons or stuns has one
 };

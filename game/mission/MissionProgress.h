@@ -24,4 +24,6 @@ public:
 
     /// The counter's text for the mission (1 to 12) as the tallies stand; empty for any other.
     [[nodiscard]] static std::string progressOf(int mission, const std::string& separator);
+    /// The same text written over `out`, in its own storage (the HUD's text, every frame).
+    static void writeProgress(int mission, const std::string& separator, std::string& out);
 };

@@ -151,6 +151,30 @@ TEST_F(Lifecycle, DestroyWithDelayFollowsGameTime) {
     EXPECT_FALSE(ref);
 }
 
+// Pop-ups and sparks wait on delayed destroys while blows are destroyed at once, frame after
+// frame: the waiting ones still go when their time comes, whatever their place in the queue.
+TEST_F(Lifecycle, DelayedDestroysKeepTheirTurnWhileOthersFallDueAroundThem) {
+    std::vector<Ref<SceneObject>> waiting;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& w = rt.createObject("Popup");
+        waiting.emplace_back(w);
+        rt.destroy(w, 0.1f * static_cast<float>(i + 1));
+        rt.destroy(rt.createObject("Blow"));  // due at this frame's end
+    }
+    rt.step(0.02f);
+    EXPECT_EQ(rt.find("Blow"), nullptr);
+    for (const auto& w : waiting) EXPECT_TRUE(w);
+    for (int i = 0; i < 8; ++i) {
+        rt.destroy(rt.createObject("Blow"));
+        rt.step(0.02f);
+    }
+    EXPECT_FALSE(waiting[0]);
+    EXPECT_TRUE(waiting[1]);
+    for (int i = 0; i < 10; ++i) rt.step(0.02f);
+    for (const auto& w : waiting) EXPECT_FALSE(w);
+    EXPECT_EQ(rt.find("Popup"), nullptr);
+}
+
 TEST_F(Lifecycle, DestroyingParentDestroysChildrenAndTheirRefs) {
     SceneObject& p = rt.createObject("P");
     SceneObject& c = rt.createObject("C", &p.transform());
