@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/ext/matrix_clip_space.hpp>
+#include <vector>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
@@ -10,8 +11,14 @@
 namespace dw {
 
 Camera* Camera::main(Runtime& runtime) {
-    for (SceneObject* o : runtime.findObjectsWithTag("MainCamera")) {
-        for (Camera* c : o->getComponents<Camera>()) {
+    // Asked every frame and on every hit: it walks the objects in place and keeps its list of an
+    // object's cameras between calls, so it allocates nothing.
+    thread_local std::vector<Camera*> cameras;
+    for (const auto& o : runtime.objects()) {
+        if (!o->activeInHierarchy() || o->tag() != "MainCamera") continue;
+        cameras.clear();
+        o->appendComponents(cameras);
+        for (Camera* c : cameras) {
             if (c->enabled()) return c;
         }
     }
