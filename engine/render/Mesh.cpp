@@ -70,6 +70,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
 
 void Mesh::changed() {
     ++version_;
+    lods_.clear();
 }
 
 void Mesh::setVertices(std::vector<Vec3> positions) {
