@@ -113,6 +113,9 @@ public:
     [[nodiscard]] std::uint64_t id() const noexcept { return id_; }
     /// Bumped on every change.
     [[nodiscard]] std::uint32_t version() const noexcept { return version_; }
+    /// Bumped when the triangles are set: a mesh whose vertices alone move (the sea's) need not
+    /// send its triangles again.
+    [[nodiscard]] std::uint32_t trianglesVersion() const noexcept { return trianglesVersion_; }
 
 private:
     void changed();
@@ -126,6 +129,7 @@ private:
     std::vector<MeshLod> lods_;
     std::uint64_t id_ = nextId();
     std::uint32_t version_ = 1;
+    std::uint32_t trianglesVersion_ = 1;
     // Validity is asked every frame by the renderer: kept per version.
     mutable std::uint32_t checkedVersion_ = 0;
     mutable bool valid_ = false;
