@@ -54,10 +54,10 @@ void main() {
 }
 )";
 
-// Compiled once per variant (lit, flat, fog mode, under water, textured) with #define lines: a
-// software rasteriser pays for every instruction and every interpolated input of every pixel,
-// so features a material does not use cost nothing. Inputs a variant does not read are dropped
-// by the compiler.
+// Compiled once per variant (lit, flat, fog mode, under water, caustics, textured) with #define
+// lines: a software rasteriser pays for every instruction and every interpolated input of every
+// pixel, so features a material does not use cost nothing. Inputs a variant does not read are
+// dropped by the compiler.
 constexpr const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -100,7 +100,7 @@ void main() {
     if (!gl_FrontFacing) diffuse = abs(towards);
 #endif
     colour = albedo.rgb * (uAmbient + uLightColor * diffuse);
-#ifdef UNDERWATER
+#ifdef CAUSTICS
     // Light playing on what faces up: two warped waves whose meeting lines shine and drift.
     vec2 p = vWorld.xz * 0.45;
     float t = uWater.y;
@@ -154,6 +154,7 @@ GlRenderBackend::Program* GlRenderBackend::program(unsigned variant) {
                                               "#define FOG_EXP2\n"};
     defines += kFogDefines[(variant >> kFogShift) & 3u];
     if (variant & kUnderwater) defines += "#define UNDERWATER\n";
+    if (variant & kCaustics) defines += "#define CAUSTICS\n";
     if (variant & kTextured) defines += "#define TEXTURED\n";
     auto p = std::make_unique<Program>();
     std::string fragment = defines + kFragmentShader;
@@ -238,6 +239,9 @@ bool GlRenderBackend::useMaterial(const CameraPass& pass, const Material& m) {
     if (pass.fog.enabled && (!m.ignoreFog || pass.underwater))
         variant |= (static_cast<unsigned>(pass.fog.mode) + 1u) << kFogShift;
     if (pass.underwater) variant |= kUnderwater;
+    // The play of light shows on the ground and what stands on it; the sea's surface above,
+    // seen from below, and the see-through effects would spend it on every pixel for nothing.
+    if (pass.underwater && !m.transparent) variant |= kCaustics;
     if (m.mainTexture) variant |= kTextured;
     Program* p = program(variant);
     if (!p) return false;

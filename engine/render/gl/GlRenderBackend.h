@@ -46,7 +46,7 @@ private:
     };
     // Shader variant bits.
     static constexpr unsigned kLit = 1u, kFlat = 2u, kFogShift = 2u;  // fog: 2 bits
-    static constexpr unsigned kUnderwater = 16u, kTextured = 32u;
+    static constexpr unsigned kUnderwater = 16u, kTextured = 32u, kCaustics = 64u;
 
     void drawBatches(const CameraPass& pass, const std::vector<DrawBatch>& batches,
                      bool transparent);
