@@ -20,6 +20,9 @@ struct DrawBatch {
     const Material* material = nullptr;
     /// World matrices, one per instance.
     std::vector<Mat4> instances;
+    /// The colour of each instance: opaque materials that differ only in colour share a batch
+    /// (`material` is the first of them), each instance drawn in its own material's colour.
+    std::vector<Vec4> colors;
     /// Opaque: the nearest instance's distance from the camera (batches draw near to far);
     /// transparent: the instance's distance (drawn far to near).
     float distance = 0.0f;

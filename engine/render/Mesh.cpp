@@ -63,6 +63,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     normals_ = other.normals_;
     uvs_ = other.uvs_;
     indices_ = other.indices_;
+    ++trianglesVersion_;
     bounds_ = other.bounds_;
     changed();
     return *this;
@@ -70,6 +71,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
 
 void Mesh::changed() {
     ++version_;
+    lods_.clear();
 }
 
 void Mesh::setVertices(std::vector<Vec3> positions) {
@@ -112,6 +114,7 @@ bool Mesh::setUvs(std::vector<Vec2> uvs) {
 
 void Mesh::setTriangles(std::vector<std::uint32_t> indices) {
     indices_ = std::move(indices);
+    ++trianglesVersion_;
     changed();
 }
 
@@ -121,6 +124,7 @@ void Mesh::set(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vect
     normals_ = std::move(normals);
     uvs_ = std::move(uvs);
     indices_ = std::move(indices);
+    ++trianglesVersion_;
     if (normals_.size() != positions_.size()) normals_.resize(positions_.size(), kUp);
     if (uvs_.size() != positions_.size()) uvs_.resize(positions_.size(), Vec2{0.0f});
     recalculateBounds();

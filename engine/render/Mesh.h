@@ -4,6 +4,7 @@
 // end uploads it on first use and again whenever `version()` changes.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,11 +35,21 @@ struct Bounds {
 /// `unshareVertices`).
 enum class NormalMode { Smooth, Flat };
 
+class Mesh;
+
+/// A simpler stand-in for a mesh, drawn in its place while the mesh spans fewer than
+/// `belowPixels` pixels on screen (its box's largest side), where the detail cannot be seen.
+struct MeshLod {
+    float belowPixels = 0.0f;
+    std::shared_ptr<const Mesh> mesh;
+};
+
 class Mesh {
 public:
     Mesh() = default;
     explicit Mesh(std::string name) : name_(std::move(name)) {}
-    /// A copy has its own identity (a new id), so it is uploaded on its own.
+    /// A copy has its own identity (a new id), so it is uploaded on its own, and no stand-ins
+    /// (it is made to be changed).
     Mesh(const Mesh& other);
     Mesh& operator=(const Mesh& other);
 
@@ -56,6 +67,20 @@ public:
     }
     /// The box around the positions, as of the last change.
     [[nodiscard]] const Bounds& bounds() const noexcept { return bounds_; }
+
+    /// The mesh to draw when this one spans `pixels` on screen: the coarsest stand-in whose
+    /// threshold it is below, or the mesh itself.
+    [[nodiscard]] const Mesh& detailFor(float pixels) const noexcept {
+        const Mesh* chosen = this;
+        for (const MeshLod& lod : lods_) {
+            if (pixels < lod.belowPixels) chosen = lod.mesh.get();
+        }
+        return *chosen;
+    }
+    [[nodiscard]] const std::vector<MeshLod>& lods() const noexcept { return lods_; }
+    /// Simpler stand-ins, finest first (falling thresholds). Any later change of the mesh drops
+    /// them: they would show the old shape.
+    void setLods(std::vector<MeshLod> lods) { lods_ = std::move(lods); }
 
     // --- Writing ----------------------------------------------------------------------------
     /// New positions. With the same count the normals, UVs and triangles stay; with another
@@ -88,6 +113,9 @@ public:
     [[nodiscard]] std::uint64_t id() const noexcept { return id_; }
     /// Bumped on every change.
     [[nodiscard]] std::uint32_t version() const noexcept { return version_; }
+    /// Bumped when the triangles are set: a mesh whose vertices alone move (the sea's) need not
+    /// send its triangles again.
+    [[nodiscard]] std::uint32_t trianglesVersion() const noexcept { return trianglesVersion_; }
 
 private:
     void changed();
@@ -98,8 +126,10 @@ private:
     std::vector<Vec2> uvs_;
     std::vector<std::uint32_t> indices_;
     Bounds bounds_;
+    std::vector<MeshLod> lods_;
     std::uint64_t id_ = nextId();
     std::uint32_t version_ = 1;
+    std::uint32_t trianglesVersion_ = 1;
     // Validity is asked every frame by the renderer: kept per version.
     mutable std::uint32_t checkedVersion_ = 0;
     mutable bool valid_ = false;

@@ -194,12 +194,34 @@ std::shared_ptr<Mesh> Primitives::quad() {
     return b.finish("Quad");
 }
 
+namespace {
+
+// Stand-ins of fewer segments for the named round primitives. A circle of n segments strays
+// from the true outline by r (1 - cos(180 / n degrees)); each stand-in is used only while that
+// stays under about three quarters of a pixel, so the outline a player sees is the same.
+std::shared_ptr<Mesh> withLods(std::shared_ptr<Mesh> mesh, std::initializer_list<MeshLod> lods) {
+    mesh->setLods(std::vector<MeshLod>(lods));
+    return mesh;
+}
+
+}  // namespace
+
 std::shared_ptr<Mesh> Primitives::byName(std::string_view name) {
     if (name == "Cube") return box();
-    if (name == "Sphere") return sphere();
-    if (name == "Capsule") return capsule();
-    if (name == "Cylinder") return cylinder();
-    if (name == "Cone") return cone();
+    if (name == "Sphere")
+        return withLods(sphere(), {{78.0f, sphere(0.5f, 16, 11)},
+                                   {44.0f, sphere(0.5f, 12, 8)},
+                                   {20.0f, sphere(0.5f, 8, 6)}});
+    if (name == "Capsule")
+        return withLods(capsule(), {{78.0f, capsule(0.5f, 2.0f, 16, 6)},
+                                    {44.0f, capsule(0.5f, 2.0f, 12, 4)},
+                                    {20.0f, capsule(0.5f, 2.0f, 8, 3)}});
+    if (name == "Cylinder")
+        return withLods(cylinder(), {{78.0f, cylinder(0.5f, 2.0f, 16)},
+                                     {44.0f, cylinder(0.5f, 2.0f, 12)},
+                                     {20.0f, cylinder(0.5f, 2.0f, 8)}});
+    if (name == "Cone")
+        return withLods(cone(), {{44.0f, cone(0.5f, 1.0f, 12)}, {20.0f, cone(0.5f, 1.0f, 8)}});
     if (name == "Plane") return gridPlane();
     if (name == "Quad") return quad();
     return nullptr;

@@ -34,7 +34,8 @@ public:
     static std::shared_ptr<Mesh> quad();
 
     /// The named primitives: "Cube", "Sphere", "Capsule", "Cylinder", "Cone", "Plane", "Quad";
-    /// nullptr for any other name. Each call makes a fresh mesh.
+    /// nullptr for any other name. Each call makes a fresh mesh; the round ones come with
+    /// stand-ins of fewer segments for when they are small on screen (`Mesh::setLods`).
     static std::shared_ptr<Mesh> byName(std::string_view name);
 };
 

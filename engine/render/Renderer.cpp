@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Screen.h"
@@ -102,6 +103,14 @@ void Renderer::renderFrame() {
     backend_->endFrame();
 }
 
+Renderer::BatchKey Renderer::batchKey(const Mesh& mesh, const Material& m) {
+    const std::uint32_t flags = static_cast<std::uint32_t>(m.shading) |
+                                static_cast<std::uint32_t>(m.cull) << 2 |
+                                (m.flatShading ? 1u << 4 : 0u) | (m.ignoreFog ? 1u << 5 : 0u);
+    return {mesh.id(), m.mainTexture ? m.mainTexture->id() : 0,
+            Vec4{m.textureScale, m.textureOffset}, flags, m.renderQueue};
+}
+
 bool Renderer::drawable(const Mesh& mesh) {
     std::string reason;
     if (mesh.isValid(&reason)) return true;
@@ -164,8 +173,12 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
     pass.cameraPosition = camera.transform().position();
     pass.ambient = settings.ambientLight;
     pass.light = light;
-    for (DrawBatch& b : pass.opaque) b.instances.clear();
-    for (DrawBatch& b : pass.transparent) b.instances.clear();
+    for (auto* list : {&pass.opaque, &pass.transparent}) {
+        for (DrawBatch& b : *list) {
+            b.instances.clear();
+            b.colors.clear();
+        }
+    }
     std::size_t opaqueUsed = 0;
     std::size_t transparentUsed = 0;
     std::uint32_t order = 0;
@@ -180,12 +193,16 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
                 list.push_back(std::move(spareBatches_.back()));
                 spareBatches_.pop_back();
                 list.back().instances.clear();
+                list.back().colors.clear();
             }
         }
         return list[used++];
     };
 
     const auto planes = frustumPlanes(pass.projection * pass.view);
+    // Pixels per world unit at one unit's depth (per unit outright when orthographic).
+    const bool orthographic = pass.projection[3][3] == 1.0f;
+    const float pixelsPerUnit = 0.5f * pass.viewport.w * std::abs(pass.projection[1][1]);
     const Vec3 eye = pass.cameraPosition;
     // Under water everything takes the fog, so what lies past it need not be drawn at all.
     const float seen =
@@ -202,23 +219,29 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
             Mat4 world = object->transform().localToWorldMatrix();
             Bounds box = mesh.bounds().transformed(world);
             if (boxOutside(planes, box)) continue;
-            if (nearestDistance(box, eye) > seen) continue;
-            if (camera.cullSmallerThan > 0.0f) {
-                const Vec3 size = box.extents() * 2.0f;
-                if (std::max({size.x, size.y, size.z}) < camera.cullSmallerThan) continue;
-            }
+            const float nearest = nearestDistance(box, eye);
+            if (nearest > seen) continue;
+            const Vec3 size = box.extents() * 2.0f;
+            const float span = std::max({size.x, size.y, size.z});
+            if (camera.cullSmallerThan > 0.0f && span < camera.cullSmallerThan) continue;
+            // Its size on screen, as seen from its nearest point: a mesh small there is drawn
+            // with its stand-in of fewer triangles.
+            const float pixels =
+                span * pixelsPerUnit / (orthographic ? 1.0f : std::max(nearest, 1e-3f));
+            const Mesh& drawn = mesh.detailFor(pixels);
             float distance = glm::length(box.center() - eye);
             const Material& material = *r->sharedMaterial;
             if (material.transparent) {
                 DrawBatch& t = nextBatch(pass.transparent, transparentUsed);
-                t.mesh = &mesh;
+                t.mesh = &drawn;
                 t.material = &material;
                 t.instances.push_back(world);
+                t.colors.push_back(material.color);
                 t.distance = distance;
                 t.order = order++;
                 continue;
             }
-            auto [it, fresh] = batchIndex_.try_emplace(BatchKey{mesh.id(), material.id()},
+            auto [it, fresh] = batchIndex_.try_emplace(batchKey(drawn, material),
                                                        BatchSlot{opaqueUsed, passNumber_});
             if (!fresh && it->second.pass != passNumber_) {
                 it->second = {opaqueUsed, passNumber_};
@@ -226,13 +249,14 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
             }
             if (fresh) {
                 DrawBatch& b = nextBatch(pass.opaque, opaqueUsed);
-                b.mesh = &mesh;
+                b.mesh = &drawn;
                 b.material = &material;
                 b.distance = distance;
                 b.order = order++;
             }
             DrawBatch& b = pass.opaque[it->second.index];
             b.instances.push_back(world);
+            b.colors.push_back(material.color);
             b.distance = std::min(b.distance, distance);
         }
     }
@@ -271,6 +295,8 @@ void Renderer::mergeNeighbours(std::vector<DrawBatch>& sorted) {
             sorted[kept - 1].material == sorted[i].material) {
             auto& into = sorted[kept - 1].instances;
             into.insert(into.end(), sorted[i].instances.begin(), sorted[i].instances.end());
+            auto& colours = sorted[kept - 1].colors;
+            colours.insert(colours.end(), sorted[i].colors.begin(), sorted[i].colors.end());
             continue;
         }
         if (kept != i) std::swap(sorted[kept], sorted[i]);

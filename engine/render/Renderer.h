@@ -1,9 +1,10 @@
 #pragma once
 // Renderer: the scene render of the frame's Render phase. It collects, for every enabled camera
 // in order of depth, the visible mesh renderers into batches (same mesh and material: one
-// instanced draw; see-through ones far to near, one draw for each run of the same mesh and
-// material in that order), hands them to the back end, then runs the overlays (retained UI, GUI
-// pass) in order within the same frame.
+// instanced draw, materials that differ only in colour together; see-through ones far to near, one
+// draw for each run of the same mesh and material in that order), hands them to the back end, then
+// runs the overlays (retained UI, GUI pass) in order within the same frame. A mesh small on screen
+// is drawn as its stand-in of fewer triangles (`Mesh::detailFor`).
 //
 // Made on first use as a service with the null back end; the platform's App installs the GL
 // back end once it has a GL context.
@@ -64,15 +65,24 @@ private:
         int id;
         std::function<void(FrameContext&)> draw;
     };
+    // An opaque batch: one mesh and everything of a material but its colour (each instance
+    // brings its own colour).
     struct BatchKey {
-        std::uint64_t mesh, material;
+        std::uint64_t mesh = 0, texture = 0;
+        Vec4 textureTransform{0.0f};
+        std::uint32_t flags = 0;
+        int renderQueue = 0;
         bool operator==(const BatchKey&) const = default;
     };
     struct BatchKeyHash {
         std::size_t operator()(const BatchKey& k) const noexcept {
-            return std::hash<std::uint64_t>()(k.mesh * 0x9e3779b97f4a7c15ull ^ k.material);
+            std::uint64_t h = k.mesh * 0x9e3779b97f4a7c15ull ^ k.texture;
+            h = h * 0x9e3779b97f4a7c15ull ^ (static_cast<std::uint64_t>(k.flags) << 32 ^
+                                             static_cast<std::uint32_t>(k.renderQueue));
+            return std::hash<std::uint64_t>()(h);
         }
     };
+    static BatchKey batchKey(const class Mesh& mesh, const class Material& material);
 
     /// Mesh-and-material keys kept before the table starts afresh (meshes and materials of
     /// scenes gone stay in it until then).

@@ -43,20 +43,24 @@ void GlMeshCache::upload(Buffers& b, const Mesh& mesh) {
     const auto& p = mesh.vertices();
     const auto& n = mesh.normals();
     const auto& uv = mesh.uvs();
-    std::vector<float> interleaved;
-    interleaved.reserve(p.size() * 8);
+    // Kept from upload to upload: a mesh rewritten every frame allocates nothing here.
+    interleaved_.clear();
+    interleaved_.reserve(p.size() * 8);
     for (std::size_t i = 0; i < p.size(); ++i) {
-        interleaved.insert(interleaved.end(),
-                           {p[i].x, p[i].y, p[i].z, n[i].x, n[i].y, n[i].z, uv[i].x, uv[i].y});
+        interleaved_.insert(interleaved_.end(),
+                            {p[i].x, p[i].y, p[i].z, n[i].x, n[i].y, n[i].z, uv[i].x, uv[i].y});
     }
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
-                 interleaved.data(), b.version == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
-    // The element buffer is part of the bound vertex array's state.
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
-                 mesh.indices().data(), GL_STATIC_DRAW);
-    b.indexCount = static_cast<GLsizei>(mesh.indices().size());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved_.size() * sizeof(float)),
+                 interleaved_.data(), b.version == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
+    if (b.trianglesVersion != mesh.trianglesVersion()) {
+        // The element buffer is part of the bound vertex array's state.
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
+                     mesh.indices().data(), GL_STATIC_DRAW);
+        b.indexCount = static_cast<GLsizei>(mesh.indices().size());
+        b.trianglesVersion = mesh.trianglesVersion();
+    }
     b.version = mesh.version();
 }
 

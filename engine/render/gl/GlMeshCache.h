@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Mesh.h"
 
@@ -25,7 +26,7 @@ public:
     struct Buffers {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
-        std::uint32_t version = 0;
+        std::uint32_t version = 0, trianglesVersion = 0;
         std::int64_t lastUsed = 0;
     };
     /// The mesh's buffers, its vertex array bound.
@@ -36,6 +37,7 @@ private:
     void upload(Buffers& b, const Mesh& mesh);
     std::unordered_map<std::uint64_t, Buffers> entries_;
     std::int64_t frame_ = 0;
+    std::vector<float> interleaved_;
 };
 
 }  // namespace dw

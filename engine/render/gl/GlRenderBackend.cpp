@@ -12,10 +12,11 @@
 namespace dw {
 namespace {
 
-// Instance attributes: the world matrix in four columns, the normal matrix in three.
+// Instance attributes: the world matrix in four columns, the normal matrix in three, the colour.
 constexpr GLuint kModel0 = 3;
 constexpr GLuint kNormal0 = 7;
-constexpr int kFloatsPerInstance = 16 + 9;
+constexpr GLuint kInstanceColor = 10;
+constexpr int kFloatsPerInstance = 16 + 9 + 4;
 
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
@@ -28,31 +29,42 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec3 aNormal0;
 layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
+layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec4 uTexTransform;  // scale xy, offset zw
+uniform vec3 uLightDir;      // the way the light travels
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec2 vShade;  // the normal's cosine towards the light, and its upward part
+flat out vec4 vColor;
 void main() {
+    vColor = aColor;
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    // Lit per vertex: with one far light and no highlight, the meshes' vertices are close
+    // enough that this looks as lighting per pixel does, at a fraction of a software
+    // rasteriser's cost.
+    vec3 n = normalize(vNormal);
+    vShade = vec2(dot(n, -uLightDir), n.y);
     vec2 uv = aUv * uTexTransform.xy + uTexTransform.zw;
     vUv = vec2(uv.x, 1.0 - uv.y);  // mesh v runs up, image rows run down
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Compiled once per variant (lit, flat, fog mode) with #define lines: a software rasteriser
-// runs both sides of a branch, so features a material does not use cost nothing. Untextured
-// materials sample a white texel rather than make variants of their own: every variant is
-// compiled again by a software driver on first use, and that is start-up time.
+// Compiled once per variant (lit, flat, fog mode, under water, caustics, textured) with #define
+// lines: a software rasteriser pays for every instruction and every interpolated input of every
+// pixel, so features a material does not use cost nothing. Inputs a variant does not read are
+// dropped by the compiler.
 constexpr const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec2 vShade;
+flat in vec4 vColor;  // the material's colour
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 uniform vec3 uLightDir;    // the way the light travels
 uniform vec3 uLightColor;  // colour times intensity; zero without a light
 uniform vec3 uAmbient;
@@ -63,7 +75,11 @@ uniform vec3 uFogTint;
 uniform vec2 uWater;       // strength of the caustics, game seconds
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 albedo = texture(uTexture, vUv) * uColor;
+#ifdef TEXTURED
+    vec4 albedo = texture(uTexture, vUv) * vColor;
+#else
+    vec4 albedo = vColor;
+#endif
     vec3 colour = albedo.rgb;
 #ifdef LIT
 #ifdef FLAT
@@ -71,34 +87,39 @@ void main() {
     // side the mesh's normals point to.
     vec3 facet = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     vec3 n = dot(facet, vNormal) < 0.0 ? -facet : facet;
-#else
-    vec3 n = normalize(vNormal);
-#endif
     if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, -uLightDir), 0.0);
+    float towards = dot(n, -uLightDir);
+    float up = n.y;
+#else
+    float towards = gl_FrontFacing ? vShade.x : -vShade.x;
+    float up = gl_FrontFacing ? vShade.y : -vShade.y;
+#endif
+    float diffuse = max(towards, 0.0);
 #ifdef UNDERWATER
     // A thin surface seen from below (the sea's) glows with the light coming through it.
-    if (!gl_FrontFacing) diffuse = abs(dot(n, uLightDir));
+    if (!gl_FrontFacing) diffuse = abs(towards);
 #endif
     colour = albedo.rgb * (uAmbient + uLightColor * diffuse);
-#ifdef UNDERWATER
+#ifdef CAUSTICS
     // Light playing on what faces up: two warped waves whose meeting lines shine and drift.
     vec2 p = vWorld.xz * 0.45;
     float t = uWater.y;
     float w1 = sin(p.x * 2.3 + sin(p.y * 1.9 + t) * 1.2 + t * 0.8);
     float w2 = sin(p.y * 2.1 + sin(p.x * 1.7 - t * 0.9) * 1.3 - t * 0.6);
-    float caustic = pow(1.0 - abs(w1 + w2) * 0.5, 4.0);
-    colour += albedo.rgb * uLightColor * (caustic * uWater.x * max(n.y, 0.0));
+    float c = 1.0 - abs(w1 + w2) * 0.5;
+    c *= c;
+    colour += albedo.rgb * uLightColor * (c * c * uWater.x * max(up, 0.0));
 #endif
 #endif
 #if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
-    float d = distance(vWorld, uCameraPos);
+    vec3 toEye = vWorld - uCameraPos;
 #if defined(FOG_LINEAR)
+    float d = length(toEye);
     float keep = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
 #elif defined(FOG_EXP)
-    float keep = exp(-uFogParams.x * d);
+    float keep = exp(-uFogParams.x * length(toEye));
 #else
-    float keep = exp(-(uFogParams.x * d) * (uFogParams.x * d));
+    float keep = exp(-(uFogParams.x * uFogParams.x) * dot(toEye, toEye));
 #endif
     colour = mix(uFogColor.rgb, colour * uFogTint, keep);
 #endif
@@ -120,7 +141,7 @@ GlRenderBackend::GlRenderBackend() {
     glVersion_ += text(GL_RENDERER);
     glGenBuffers(1, &instanceBuffer_);
     // The plainest and the busiest variants now: a driver that cannot build them says so at once.
-    ok_ = program(0) != nullptr && program(kLit | kFlat | (1u << kFogShift)) != nullptr;
+    ok_ = program(0) != nullptr && program(kLit | kFlat | (1u << kFogShift) | kTextured) != nullptr;
 }
 
 GlRenderBackend::Program* GlRenderBackend::program(unsigned variant) {
@@ -133,6 +154,8 @@ GlRenderBackend::Program* GlRenderBackend::program(unsigned variant) {
                                               "#define FOG_EXP2\n"};
     defines += kFogDefines[(variant >> kFogShift) & 3u];
     if (variant & kUnderwater) defines += "#define UNDERWATER\n";
+    if (variant & kCaustics) defines += "#define CAUSTICS\n";
+    if (variant & kTextured) defines += "#define TEXTURED\n";
     auto p = std::make_unique<Program>();
     std::string fragment = defines + kFragmentShader;
     if (!p->shader.build(kVertexShader, fragment, error_)) {
@@ -142,7 +165,6 @@ GlRenderBackend::Program* GlRenderBackend::program(unsigned variant) {
     }
     GLuint id = p->shader.program();
     p->viewProjection = glGetUniformLocation(id, "uViewProjection");
-    p->color = glGetUniformLocation(id, "uColor");
     p->texture = glGetUniformLocation(id, "uTexture");
     p->texTransform = glGetUniformLocation(id, "uTexTransform");
     p->lightDir = glGetUniformLocation(id, "uLightDir");
@@ -217,6 +239,10 @@ bool GlRenderBackend::useMaterial(const CameraPass& pass, const Material& m) {
     if (pass.fog.enabled && (!m.ignoreFog || pass.underwater))
         variant |= (static_cast<unsigned>(pass.fog.mode) + 1u) << kFogShift;
     if (pass.underwater) variant |= kUnderwater;
+    // The play of light shows on the ground and what stands on it; the sea's surface above,
+    // seen from below, and the see-through effects would spend it on every pixel for nothing.
+    if (pass.underwater && !m.transparent) variant |= kCaustics;
+    if (m.mainTexture) variant |= kTextured;
     Program* p = program(variant);
     if (!p) return false;
     if (p != currentProgram_) {
@@ -236,11 +262,12 @@ bool GlRenderBackend::useMaterial(const CameraPass& pass, const Material& m) {
         glUniform2f(p->water, pass.caustics, pass.time);
         glUniform1i(p->texture, 0);
     }
-    glUniform4fv(p->color, 1, glm::value_ptr(m.color));
     glUniform4f(p->texTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
                 m.textureOffset.y);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures_.get(m.mainTexture.get()));
+    if (m.mainTexture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textures_.get(m.mainTexture.get()));
+    }
     switch (m.cull) {
         case CullMode::Back:
             glEnable(GL_CULL_FACE);
@@ -266,10 +293,13 @@ void GlRenderBackend::drawBatches(const CameraPass& pass, const std::vector<Draw
     instanceData_.resize(total * kFloatsPerInstance);
     float* out = instanceData_.data();
     for (const DrawBatch& b : batches) {
-        for (const Mat4& m : b.instances) {
+        for (std::size_t i = 0; i < b.instances.size(); ++i) {
+            const Mat4& m = b.instances[i];
             std::memcpy(out, glm::value_ptr(m), 16 * sizeof(float));
             glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
             std::memcpy(out + 16, glm::value_ptr(normal), 9 * sizeof(float));
+            const Vec4 colour = i < b.colors.size() ? b.colors[i] : b.material->color;
+            std::memcpy(out + 25, glm::value_ptr(colour), 4 * sizeof(float));
             out += kFloatsPerInstance;
         }
     }
@@ -311,6 +341,10 @@ void GlRenderBackend::drawBatches(const CameraPass& pass, const std::vector<Draw
                 reinterpret_cast<const void*>(base + (16 + c * 3) * sizeof(float)));
             glVertexAttribDivisor(kNormal0 + c, 1);
         }
+        glEnableVertexAttribArray(kInstanceColor);
+        glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + 25 * sizeof(float)));
+        glVertexAttribDivisor(kInstanceColor, 1);
         const GLsizei count = static_cast<GLsizei>(b.instances.size());
         glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, count);
         current_.drawCalls += 1;

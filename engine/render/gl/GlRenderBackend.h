@@ -41,13 +41,12 @@ public:
 private:
     struct Program {
         GlShader shader;
-        GLint viewProjection = -1, color = -1, texture = -1, texTransform = -1, lightDir = -1,
-              lightColor = -1, ambient = -1, cameraPos = -1, fogColor = -1, fogParams = -1,
-              fogTint = -1, water = -1;
+        GLint viewProjection = -1, texture = -1, texTransform = -1, lightDir = -1, lightColor = -1,
+              ambient = -1, cameraPos = -1, fogColor = -1, fogParams = -1, fogTint = -1, water = -1;
     };
     // Shader variant bits.
     static constexpr unsigned kLit = 1u, kFlat = 2u, kFogShift = 2u;  // fog: 2 bits
-    static constexpr unsigned kUnderwater = 16u;
+    static constexpr unsigned kUnderwater = 16u, kTextured = 32u, kCaustics = 64u;
 
     void drawBatches(const CameraPass& pass, const std::vector<DrawBatch>& batches,
                      bool transparent);

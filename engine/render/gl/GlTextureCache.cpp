@@ -61,7 +61,9 @@ void GlTextureCache::upload(Entry& e, const Texture2D& t) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t.pixels().data());
     const bool linear = t.filter == TextureFilter::Linear;
-    GLint minFilter = linear ? (t.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
+    // One mipmap level a pixel, not a blend of two: on a tiled ground or sea the step between
+    // levels does not show, and a software rasteriser fetches half the texels.
+    GLint minFilter = linear ? (t.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR)
                              : (t.mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);

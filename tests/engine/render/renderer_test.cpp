@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -49,25 +50,61 @@ protected:
     }
 };
 
+// Materials that differ in colour alone draw as one, each instance in its own colour; another
+// look (a texture here) is another draw.
 TEST_F(RendererTest, RepeatedMeshesBecomeOneInstancedDraw) {
     addCamera("Main", 0);
+    red->color = {1, 0, 0, 1};
     for (int i = 0; i < 50; ++i)
         addCube({static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10) - 2.0f, 5});
     auto blue = std::make_shared<Material>("blue");
+    blue->color = {0, 0, 1, 1};
     addCube({0, 0, 0}, blue);
+    auto sand = std::make_shared<Material>("sand");
+    sand->mainTexture = Resources::get<Texture2D>("sand");
+    addCube({1, 0, 0}, sand);
     runtime.step(1.0f / 60.0f);
 
     const FrameDrawData& frame = renderer.lastDrawData();
     ASSERT_EQ(frame.passes.size(), 1u);
     const auto& batches = frame.passes[0].opaque;
     ASSERT_EQ(batches.size(), 2u);
-    const DrawBatch& reds = batches[0].material == red.get() ? batches[0] : batches[1];
-    const DrawBatch& blues = batches[0].material == red.get() ? batches[1] : batches[0];
-    EXPECT_EQ(reds.instances.size(), 50u);
-    EXPECT_EQ(blues.instances.size(), 1u);
+    const DrawBatch& plain = batches[0].material == sand.get() ? batches[1] : batches[0];
+    const DrawBatch& sandy = batches[0].material == sand.get() ? batches[0] : batches[1];
+    ASSERT_EQ(plain.instances.size(), 51u);
+    ASSERT_EQ(plain.colors.size(), 51u);
+    EXPECT_EQ(std::count(plain.colors.begin(), plain.colors.end(), red->color), 50);
+    EXPECT_EQ(std::count(plain.colors.begin(), plain.colors.end(), blue->color), 1);
+    EXPECT_EQ(sandy.instances.size(), 1u);
+    EXPECT_EQ(sandy.material, sand.get());
     EXPECT_EQ(renderer.stats().drawCalls, 2);
-    EXPECT_EQ(renderer.stats().instances, 51);
-    EXPECT_EQ(renderer.stats().triangles, 51 * 12);
+    EXPECT_EQ(renderer.stats().instances, 52);
+    EXPECT_EQ(renderer.stats().triangles, 52 * 12);
+}
+
+// A round mesh small on screen is drawn as its stand-in of fewer triangles; near, as itself.
+TEST_F(RendererTest, SmallRoundMeshesDrawWithFewerTriangles) {
+    addCamera("Main", 0);
+    auto sphere = Primitives::byName("Sphere");
+    ASSERT_FALSE(sphere->lods().empty());
+    for (float z : {-8.0f, 400.0f}) {
+        SceneObject& o = runtime.createObject("ball");
+        o.transform().setPosition({0, 0, z});
+        MeshRenderer& r = o.addComponent<MeshRenderer>();
+        r.sharedMesh = sphere;
+        r.sharedMaterial = red;
+    }
+    runtime.step(1.0f / 60.0f);
+    const auto& opaque = renderer.lastDrawData().passes.at(0).opaque;
+    ASSERT_EQ(opaque.size(), 2u);
+    EXPECT_EQ(opaque[0].mesh, sphere.get()) << "the near one in full";
+    EXPECT_EQ(opaque[1].mesh, sphere->lods().back().mesh.get()) << "the far one, a speck";
+    EXPECT_LT(opaque[1].mesh->triangleCount(), sphere->triangleCount() / 4);
+
+    Mesh& own = *runtime.objects().back()->getComponent<MeshRenderer>()->mesh();
+    EXPECT_TRUE(own.lods().empty()) << "a copy is made to be changed: its own shape alone";
+    sphere->setVertices(sphere->vertices());  // any change: the stand-ins show the old shape
+    EXPECT_TRUE(sphere->lods().empty());
 }
 
 TEST_F(RendererTest, CamerasDrawByDepthAndSkipWhatTheyCannotSee) {
@@ -117,6 +154,7 @@ TEST_F(RendererTest, OpaqueBatchesDrawNearToFarAndTheSkyLast) {
     addCube({0, 0, 0}, sky);  // around the camera: nearest of all, yet drawn after the scene
     auto far = std::make_shared<Material>("far");
     auto near = std::make_shared<Material>("near");
+    far->flatShading = true;  // looks apart, so they do not share one draw
     addCube({0, 0, 40}, far);
     addCube({0, 0, 5}, near);
     runtime.step(1.0f / 60.0f);
@@ -277,8 +315,8 @@ TEST_F(RendererTest, OwnMeshAndMaterialLeaveTheSharedOnesAlone) {
     EXPECT_NE(a.mesh(), cube.get());
 }
 
-// Renderers a scene file gives the same colour share one material and draw as one; another
-// colour is another material, and a renderer's own material is still its own.
+// Renderers a scene file gives the same colour share one material; another colour is another
+// material, and a renderer's own material is still its own.
 TEST(SceneTouchedMaterials, RenderersTouchedAlikeShareOneMaterialAndOneDraw) {
     test::TempFolder folder("touched-materials");
     std::filesystem::create_directories(folder.path() / "scenes");
@@ -306,12 +344,17 @@ TEST(SceneTouchedMaterials, RenderersTouchedAlikeShareOneMaterialAndOneDraw) {
     EXPECT_NE(renderer("A").sharedMaterial, renderer("C").sharedMaterial);
     EXPECT_EQ(renderer("A").sharedMaterial->color, (Vec4{0, 1, 0, 1}));
     runtime.step(1.0f / 60.0f);
-    EXPECT_EQ(runtime.service<Renderer>().stats().drawCalls, 2) << "the two green ones as one";
+    // Colour is drawn per instance: the three as one.
+    EXPECT_EQ(runtime.service<Renderer>().stats().drawCalls, 1);
 
     renderer("A").material().color = {1, 0, 0, 1};  // a hit flash, say
     EXPECT_EQ(renderer("B").sharedMaterial->color, (Vec4{0, 1, 0, 1}));
+    EXPECT_NE(renderer("A").sharedMaterial, renderer("B").sharedMaterial);
     runtime.step(1.0f / 60.0f);
-    EXPECT_EQ(runtime.service<Renderer>().stats().drawCalls, 3);
+    const auto& colours =
+        runtime.service<Renderer>().lastDrawData().passes.at(0).opaque.at(0).colors;
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), Vec4{1, 0, 0, 1}), 1);
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), Vec4{0, 1, 0, 1}), 1);
 }
 
 TEST(RenderResources, NamedMeshesTexturesSpritesAndMaterials) {
