@@ -31,7 +31,7 @@ BlockPool::~BlockPool() {
         for (FreeBlock* b = free_[slot]; b;) {
             DW_UNPOISON(b, blockSize(slot));
             FreeBlock* next = b->next;
-            ::operator delete(b, blockSize(slot));
+            ::operator delete(b);
             b = next;
         }
     }
@@ -64,7 +64,7 @@ void* BlockPool::allocate(std::size_t size) {
 void BlockPool::deallocate(void* block, std::size_t size) noexcept {
     if (!block) return;
     if (size > kLargestBlock) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     const std::size_t slot = slotOf(size);

@@ -33,8 +33,9 @@ public:
     static void* operator new(std::size_t size, std::align_val_t alignment) {
         return ::operator new(size, alignment);
     }
-    static void operator delete(void* p, std::size_t size, std::align_val_t alignment) noexcept {
-        ::operator delete(p, size, alignment);
+    // The global delete without the size: clang offers the sized forms only when asked to.
+    static void operator delete(void* p, std::size_t, std::align_val_t alignment) noexcept {
+        ::operator delete(p, alignment);
     }
 
 protected:
