@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "MissionGame.h"
 #include "bench/support/AllocationCounter.h"
-#include "engine/animation/AnimationClipReader.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -24,7 +24,6 @@
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/settings/Settings.h"
 #include "game/combat/StatusC.h"
 #include "game/common/Layers.h"
 #include "game/common/StaticsReset.h"
@@ -132,15 +131,7 @@ BENCHMARK(BM_EnemyTargetSearch)
 /// ones, which never turn to chase, set off its way).
 struct Mission12 {
     Mission12() {
-        dw::Log::setEcho(false);
-        StaticsReset::resetAll();
-        rt.service<dw::Input>();
-        dw::Settings& settings = rt.service<dw::Settings>();
-        settings.setInt("StartLevel", 2);
-        settings.setInt("Level", 12);
-        dw::AnimationClipReader::addFolder(std::filesystem::path(DW_CONTENT_DIR) / "clips");
-        auto library = dw::ContentLibrary::open(DW_CONTENT_DIR);
-        library->installSceneList(rt);
+        auto library = dw::bench::setUpGameAtMission12(rt);
         rt.loadSceneNow(rt.scenes().indexOf("mission"));
         rt.step(kFrame);  // the mission starts and the spawner makes the creature
         creature = rt.findWithTag("Player");

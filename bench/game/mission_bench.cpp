@@ -22,14 +22,12 @@
 #include <memory>
 #include <vector>
 
+#include "MissionGame.h"
 #include "bench/support/AllocationCounter.h"
-#include "engine/animation/AnimationClipReader.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/settings/Settings.h"
 #include "game/combat/StatusC.h"
 #include "game/common/InputNames.h"
 #include "game/common/StaticsReset.h"
@@ -45,17 +43,7 @@ constexpr int kFramesPerEnemy = 120;
 
 /// The game as the headless executable sets it up, before its first scene.
 struct Game {
-    Game() {
-        dw::Log::setEcho(false);
-        StaticsReset::resetAll();
-        rt.service<dw::Input>();
-        dw::Settings& settings = rt.service<dw::Settings>();
-        settings.setInt("StartLevel", 2);
-        settings.setInt("Level", 12);
-        dw::AnimationClipReader::addFolder(std::filesystem::path(DW_CONTENT_DIR) / "clips");
-        library = dw::ContentLibrary::open(DW_CONTENT_DIR);
-        library->installSceneList(rt);
-    }
+    Game() { library = dw::bench::setUpGameAtMission12(rt); }
     ~Game() { StaticsReset::resetAll(); }
 
     dw::Runtime rt;
