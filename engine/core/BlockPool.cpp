@@ -1,11 +1,12 @@
 #include "engine/core/BlockPool.h"
 
+#include <algorithm>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
-// A free block is poisoned past its link, so a use after it was given back is still caught
-// (the link stays readable for the leak checker, which follows the free lists).
+// A free block is poisoned past its link, so a use after it was given back, or a write running
+// over the end of a block into a free neighbour, is still caught.
 #define DW_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define DW_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
 #else
@@ -27,13 +28,11 @@ std::size_t blockSize(std::size_t slot) noexcept {
 }  // namespace
 
 BlockPool::~BlockPool() {
-    for (std::size_t slot = 0; slot < kSizes; ++slot) {
-        for (FreeBlock* b = free_[slot]; b;) {
-            DW_UNPOISON(b, blockSize(slot));
-            FreeBlock* next = b->next;
-            ::operator delete(b);
-            b = next;
-        }
+    for (Chunk* c = chunks_; c;) {
+        Chunk* next = c->next;
+        DW_UNPOISON(c, c->bytes);
+        ::operator delete(c);
+        c = next;
     }
 }
 
@@ -45,20 +44,32 @@ BlockPool& BlockPool::shared() {
 void* BlockPool::allocate(std::size_t size) {
     if (size > kLargestBlock) return ::operator new(size);
     const std::size_t slot = slotOf(size);
-    {
-        std::lock_guard lock(mutex_);
-        if (FreeBlock* b = free_[slot]) {
-            DW_UNPOISON(b, blockSize(slot));
-            free_[slot] = b->next;
-            --held_;
-            ++out_;
-            return b;
-        }
-    }
-    void* fresh = ::operator new(blockSize(slot));
+    const std::size_t bytes = blockSize(slot);
     std::lock_guard lock(mutex_);
+    if (!free_[slot]) {
+        // A list run dry takes a chunk of several blocks from the heap at once, so a new peak
+        // of blocks out (more blows alive at once than ever) asks the heap once in many times.
+        const std::size_t count = std::max<std::size_t>(kBlocksPerChunk, kChunkBytes / bytes);
+        const std::size_t total = sizeof(Chunk) + count * bytes;
+        auto* chunk = static_cast<Chunk*>(::operator new(total));
+        chunk->next = chunks_;
+        chunk->bytes = total;
+        chunks_ = chunk;
+        char* first = reinterpret_cast<char*>(chunk) + sizeof(Chunk);
+        for (std::size_t i = count; i-- > 0;) {
+            auto* b = reinterpret_cast<FreeBlock*>(first + i * bytes);
+            b->next = free_[slot];
+            DW_POISON(reinterpret_cast<char*>(b) + sizeof(FreeBlock), bytes - sizeof(FreeBlock));
+            free_[slot] = b;
+        }
+        held_ += count;
+    }
+    FreeBlock* b = free_[slot];
+    DW_UNPOISON(b, bytes);
+    free_[slot] = b->next;
+    --held_;
     ++out_;
-    return fresh;
+    return b;
 }
 
 void BlockPool::deallocate(void* block, std::size_t size) noexcept {

@@ -2,9 +2,9 @@
 // BlockPool: recycles small blocks of memory by size, so what is made and dropped again and again
 // (routine frames, scene objects, components, the tokens of Refs) stops reaching the heap once the
 // pool holds as many blocks of a size as were ever out at once. A request is rounded up to a
-// multiple of 16 bytes and each rounded size keeps a list of free blocks; a request above
-// kLargestBlock goes to the heap. Free blocks stay with the pool until it is destroyed. Any thread
-// may use it.
+// multiple of 16 bytes and each rounded size keeps a list of free blocks, filled from the heap a
+// chunk of blocks at a time; a request above kLargestBlock goes to the heap. Free blocks stay with
+// the pool until it is destroyed. Any thread may use it.
 
 #include <array>
 #include <cstddef>
@@ -42,10 +42,19 @@ private:
     struct FreeBlock {
         FreeBlock* next;
     };
+    // Blocks come from the heap in chunks of at least this many blocks and bytes. The header is
+    // a multiple of kGrain, so the blocks after it keep their alignment.
+    struct alignas(kGrain) Chunk {
+        Chunk* next;
+        std::size_t bytes;
+    };
+    static constexpr std::size_t kBlocksPerChunk = 8;
+    static constexpr std::size_t kChunkBytes = 4096;
     static constexpr std::size_t kSizes = kLargestBlock / kGrain;
 
     mutable std::mutex mutex_;
     std::array<FreeBlock*, kSizes> free_{};
+    Chunk* chunks_ = nullptr;
     std::size_t out_ = 0;
     std::size_t held_ = 0;
 };

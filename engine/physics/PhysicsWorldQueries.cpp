@@ -382,10 +382,13 @@ int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit
             hits.emplace_back();
             Impl::fillHit(hits.back(), origin, dir, h, impl_->record(slot).collider);
         });
-    // Hits were gathered in id order; the stable sort keeps it among equal distances.
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance < b.distance;
-    });
+    // Hits were gathered in id order; an insertion sort keeps it among equal distances. A ray
+    // meets a few colliders, and the library's stable sort would ask for a buffer on every cast
+    // (the camera casts one each frame).
+    for (std::size_t i = 1; i < hits.size(); ++i) {
+        for (std::size_t j = i; j > 0 && hits[j].distance < hits[j - 1].distance; --j)
+            std::swap(hits[j], hits[j - 1]);
+    }
     return static_cast<int>(hits.size());
 }
 

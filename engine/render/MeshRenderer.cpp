@@ -43,9 +43,13 @@ struct TouchKey {
     bool operator==(const TouchKey&) const = default;
 };
 
+// Kept as long as the material it was made from lives (named materials live for the run), not
+// only while a renderer holds it: the sparks of a blow come and go many times a second, and each
+// would otherwise make the same material again and give the draw batcher a new key.
 struct TouchedMaterial {
     TouchKey key;
-    std::weak_ptr<Material> material;
+    std::weak_ptr<Material> base;  // empty for the plain white material, which is never dropped
+    std::shared_ptr<Material> material;
     std::shared_ptr<Texture2D> texture;  // keeps the texture's id from being reused
 };
 
@@ -55,15 +59,17 @@ std::shared_ptr<Material> touchedMaterial(const std::shared_ptr<Material>& base,
     static std::vector<TouchedMaterial> made;
     const TouchKey key{base ? base->id() : 0, color, texture ? texture->id() : 0};
     // The few kinds of touch of a game's content: a short list is searched quicker than a map
-    // is kept, and what no renderer holds any more is dropped as it is passed.
-    std::erase_if(made, [](const TouchedMaterial& t) { return t.material.expired(); });
+    // is kept. A touch whose base material is gone can never be asked for again (ids are not
+    // reused), so it is dropped as it is passed.
+    std::erase_if(made,
+                  [](const TouchedMaterial& t) { return t.key.base != 0 && t.base.expired(); });
     for (const TouchedMaterial& t : made) {
-        if (t.key == key) return t.material.lock();
+        if (t.key == key) return t.material;
     }
     auto m = base ? std::make_shared<Material>(*base) : std::make_shared<Material>("Default");
     if (color) m->color = *color;
     if (texture) m->mainTexture = texture;
-    made.push_back({key, m, texture});
+    made.push_back({key, base, m, texture});
     return m;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -196,7 +197,11 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
                 list.back().colors.clear();
             }
         }
-        return list[used++];
+        // Batches change places as they are sorted, so any may be handed the most instances.
+        DrawBatch& b = list[used++];
+        b.instances.reserve(instancePeak_);
+        b.colors.reserve(instancePeak_);
+        return b;
     };
 
     const auto planes = frustumPlanes(pass.projection * pass.view);
@@ -283,6 +288,13 @@ void Renderer::collectPass(const Camera& camera, CameraPass& pass, const LightDa
                   return a.order < b.order;
               });
     mergeNeighbours(pass.transparent);
+    // Rounded up to a power of two, so a peak one higher does not grow every batch again.
+    for (const auto* list : {&pass.opaque, &pass.transparent}) {
+        for (const DrawBatch& b : *list) {
+            if (b.instances.size() > instancePeak_)
+                instancePeak_ = std::bit_ceil(b.instances.size());
+        }
+    }
 }
 
 void Renderer::mergeNeighbours(std::vector<DrawBatch>& sorted) {

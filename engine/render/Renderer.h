@@ -109,6 +109,9 @@ private:
     std::uint64_t passNumber_ = 0;
     // Batches a pass needed no more, kept with their capacity for the next that needs more.
     std::vector<DrawBatch> spareBatches_;
+    // The most instances one batch has held: every batch handed out can hold as many, so the
+    // batches trading places from frame to frame do not each grow in turn.
+    std::size_t instancePeak_ = 0;
     // Scratch lists of collect, kept so a frame in steady state makes none.
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;

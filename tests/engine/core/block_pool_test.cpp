@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "engine/core/BlockPool.h"
 #include "engine/core/Runtime.h"
@@ -11,18 +15,39 @@ namespace {
 TEST(BlockPool, GivesABlockBackToTheNextRequestOfItsSize) {
     BlockPool pool;
     void* a = pool.allocate(24);
+    const std::size_t spare = pool.blocksFree();  // the rest of its chunk
     pool.deallocate(a, 24);
-    EXPECT_EQ(pool.blocksFree(), 1u);
+    EXPECT_EQ(pool.blocksFree(), spare + 1);
     EXPECT_EQ(pool.allocate(32), a);  // 17..32 bytes share one list
     void* other = pool.allocate(40);  // 33..48 bytes: a list of its own
     EXPECT_NE(other, a);
     EXPECT_EQ(pool.blocksOut(), 2u);
-    EXPECT_EQ(pool.blocksFree(), 0u);
     pool.deallocate(a, 32);
     pool.deallocate(other, 40);
     EXPECT_EQ(pool.blocksOut(), 0u);
-    EXPECT_EQ(pool.blocksFree(), 2u);
     // The pool frees what it holds when it goes (the sanitizer build checks the leak).
+}
+
+TEST(BlockPool, TakesBlocksFromTheHeapAChunkAtATime) {
+    BlockPool pool;
+    // Every size, the smallest to the largest: blocks of one chunk are apart, aligned, and a
+    // list run dry takes another chunk, not one block.
+    for (std::size_t size :
+         {std::size_t{1}, std::size_t{40}, std::size_t{600}, BlockPool::kLargestBlock}) {
+        std::vector<void*> out;
+        const std::size_t held = pool.blocksFree();
+        out.push_back(pool.allocate(size));
+        EXPECT_GE(pool.blocksFree(), held + 7) << size;  // a chunk holds eight blocks or more
+        for (int i = 1; i < 40; ++i) {
+            out.push_back(pool.allocate(size));
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(out.back()) % alignof(std::max_align_t), 0u);
+            std::memset(out.back(), 0xab, size);  // the whole block is its own
+        }
+        std::sort(out.begin(), out.end());
+        EXPECT_EQ(std::adjacent_find(out.begin(), out.end()), out.end()) << size;
+        for (void* p : out) pool.deallocate(p, size);
+    }
+    EXPECT_EQ(pool.blocksOut(), 0u);
 }
 
 TEST(BlockPool, LargeBlocksAndNullPassStraightThrough) {

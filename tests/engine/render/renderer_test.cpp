@@ -355,6 +355,12 @@ TEST(SceneTouchedMaterials, RenderersTouchedAlikeShareOneMaterialAndOneDraw) {
         runtime.service<Renderer>().lastDrawData().passes.at(0).opaque.at(0).colors;
     EXPECT_EQ(std::count(colours.begin(), colours.end(), Vec4{1, 0, 0, 1}), 1);
     EXPECT_EQ(std::count(colours.begin(), colours.end(), Vec4{0, 1, 0, 1}), 1);
+
+    // Renderers that come and go (a blow's sparks) find the same material each time, though
+    // for a moment no renderer holds it: no material is made again and the draw keeps its key.
+    const std::uint64_t green = renderer("B").sharedMaterial->id();
+    ASSERT_TRUE(runtime.loadSceneNow(0)) << runtime.lastSceneError();
+    EXPECT_EQ(renderer("B").sharedMaterial->id(), green);
 }
 
 TEST(RenderResources, NamedMeshesTexturesSpritesAndMaterials) {
