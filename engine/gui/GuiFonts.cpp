@@ -48,6 +48,7 @@ GuiFonts::GuiFonts() : atlas_(std::make_unique<ImFontAtlas>()) {
     texture_->filter = TextureFilter::Linear;
     texture_->wrap = TextureWrap::Clamp;
     texture_->mipmaps = false;
+    texture_->alphaOnly = true;  // the atlas is white glyphs in its alpha
     atlas_->SetTexID(static_cast<ImTextureID>(texture_.get()));
     // The texture holds the pixels now, and the glyphs are measured: the atlas' own copies of the
     // pixels and of the font file (megabytes) are not read again.

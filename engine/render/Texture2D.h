@@ -48,6 +48,9 @@ public:
     TextureWrap wrap = TextureWrap::Repeat;
     /// Mipmaps for textures seen at a distance (ground, water); UI images leave them off.
     bool mipmaps = true;
+    /// Only the alpha channel carries anything and the colour is white (a font atlas): a back
+    /// end may keep the alpha alone, in a quarter of the memory.
+    bool alphaOnly = false;
 
     /// Process-unique id: back ends key their caches on it.
     [[nodiscard]] std::uint64_t id() const noexcept { return id_; }

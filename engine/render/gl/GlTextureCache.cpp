@@ -58,8 +58,15 @@ void GlTextureCache::upload(Entry& e, const Texture2D& t) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up top row first, so v = 0 is the top of the image (as UI and GUI coordinates
     // expect); the mesh shader flips v for meshes, whose v runs up.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t.pixels().data());
+    uploadLevel(t, 0, t.width(), t.height(), t.pixels());
+    // An alpha-only texture reads as white with its alpha, as its RGBA8 image would.
+    const bool alpha = t.alphaOnly;
+    const GLint swizzle[4] = {alpha ? GL_ONE : GL_RED, alpha ? GL_ONE : GL_GREEN,
+                              alpha ? GL_ONE : GL_BLUE, alpha ? GL_RED : GL_ALPHA};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
     const bool linear = t.filter == TextureFilter::Linear;
     // One mipmap level a pixel, not a blend of two: on a tiled ground or sea the step between
     // levels does not show, and a software rasteriser fetches half the texels.
@@ -84,10 +91,24 @@ void GlTextureCache::uploadMipmaps(const Texture2D& t) {
         halve(*level, width, height, next);
         width = std::max(1, width / 2);
         height = std::max(1, height / 2);
-        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     next.data());
+        uploadLevel(t, i, width, height, next);
         level = &next;
     }
+}
+
+void GlTextureCache::uploadLevel(const Texture2D& t, GLint level, int width, int height,
+                                 const std::vector<Rgba8>& pixels) {
+    if (!t.alphaOnly) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        return;
+    }
+    alpha_.resize(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) alpha_[i] = pixels[i].a;
+    glTexImage2D(GL_TEXTURE_2D, level, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 alpha_.data());
+    // A font atlas is sent once: its scratch copy is not worth keeping.
+    alpha_ = {};
 }
 
 void GlTextureCache::endFrame(int keepFrames) {

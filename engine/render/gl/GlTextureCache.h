@@ -34,9 +34,13 @@ private:
     void upload(Entry& e, const Texture2D& t);
     /// Every level below the first, made on the CPU.
     void uploadMipmaps(const Texture2D& t);
+    /// One level, as RGBA8 or, for an alpha-only texture, as its alpha alone.
+    void uploadLevel(const Texture2D& t, GLint level, int width, int height,
+                     const std::vector<Rgba8>& pixels);
 
     std::unordered_map<std::uint64_t, Entry> entries_;
-    std::vector<Rgba8> mipA_, mipB_;  // the levels being made, kept for the next upload
+    std::vector<Rgba8> mipA_, mipB_;   // the levels being made, kept for the next upload
+    std::vector<std::uint8_t> alpha_;  // an alpha-only level being sent
     GLuint white_ = 0;
     std::int64_t frame_ = 0;
 };

@@ -1,6 +1,6 @@
 // The GL back end in a real window (skipped without a display; the xvfb-run entry runs it):
 // winding and culling, the under-water look, viewport rectangles, and Dear ImGui draw data with
-// scissors.
+// scissors and alpha-only textures.
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -121,42 +121,64 @@ TEST_F(GlBackend, AViewportRectangleDrawsIntoItsCornerOnly) {
     EXPECT_TRUE(near(pixel(10, 10), {0, 0, 0, 255}));
 }
 
+// One Dear ImGui quad over (20, 20)-(120, 120) in the given colour and texture, clipped to
+// x < 70, drawn as the frame's overlay.
+struct ImGuiQuad {
+    ImDrawList list{nullptr};  // filled by hand: no drawing helper needs the shared data
+    ImDrawList* lists[1] = {&list};
+    ImDrawData data;
+
+    ImGuiQuad(ImU32 colour, const Texture2D& texture) {
+        const ImVec2 corners[4] = {{20, 20}, {120, 20}, {120, 120}, {20, 120}};
+        for (const ImVec2& c : corners)
+            list.VtxBuffer.push_back(ImDrawVert{c, ImVec2(0.5f, 0.5f), colour});
+        for (ImDrawIdx i : {0, 1, 2, 0, 2, 3}) list.IdxBuffer.push_back(i);
+        ImDrawCmd cmd;
+        cmd.ClipRect = ImVec4(0, 0, 70, 240);
+        cmd.TextureId = static_cast<ImTextureID>(const_cast<Texture2D*>(&texture));
+        cmd.ElemCount = 6;
+        list.CmdBuffer.push_back(cmd);
+        data.Valid = true;
+        data.CmdLists = lists;
+        data.CmdListsCount = 1;
+        data.TotalVtxCount = 4;
+        data.TotalIdxCount = 6;
+        data.DisplayPos = ImVec2(0, 0);
+        data.DisplaySize = ImVec2(320, 240);
+        data.FramebufferScale = ImVec2(1, 1);
+    }
+    ~ImGuiQuad() {
+        list.CmdBuffer.clear();
+        list.VtxBuffer.clear();
+        list.IdxBuffer.clear();
+    }
+};
+
 TEST_F(GlBackend, ImGuiDrawDataIsDrawnWithItsScissors) {
     addCamera({0, 0, 0, 1});
     auto white = TextureGenerator::solid("white", {255, 255, 255, 255});
-    ImDrawList list(nullptr);  // filled by hand: no drawing helper needs the shared data
-    // A yellow quad over (20, 20)-(120, 120), clipped to x < 70.
-    const ImU32 yellow = IM_COL32(255, 255, 0, 255);
-    const ImVec2 corners[4] = {{20, 20}, {120, 20}, {120, 120}, {20, 120}};
-    for (const ImVec2& c : corners)
-        list.VtxBuffer.push_back(ImDrawVert{c, ImVec2(0.5f, 0.5f), yellow});
-    for (ImDrawIdx i : {0, 1, 2, 0, 2, 3}) list.IdxBuffer.push_back(i);
-    ImDrawCmd cmd;
-    cmd.ClipRect = ImVec4(0, 0, 70, 240);
-    cmd.TextureId = static_cast<ImTextureID>(white.get());
-    cmd.ElemCount = 6;
-    list.CmdBuffer.push_back(cmd);
-    ImDrawList* lists[] = {&list};
-    ImDrawData data;
-    data.Valid = true;
-    data.CmdLists = lists;
-    data.CmdListsCount = 1;
-    data.TotalVtxCount = 4;
-    data.TotalIdxCount = 6;
-    data.DisplayPos = ImVec2(0, 0);
-    data.DisplaySize = ImVec2(320, 240);
-    data.FramebufferScale = ImVec2(1, 1);
+    ImGuiQuad quad(IM_COL32(255, 255, 0, 255), *white);
     runtime.service<Renderer>().addOverlay(
-        0, [&data](FrameContext& ctx) { ctx.backend.drawImGui(data); });
+        0, [&quad](FrameContext& ctx) { ctx.backend.drawImGui(quad.data); });
     app->runFrame(runtime);
     EXPECT_TRUE(near(pixel(40, 30), {255, 255, 0, 255}))
         << "inside the quad and the clip rect (top-left origin)";
     EXPECT_TRUE(near(pixel(100, 30), {0, 0, 0, 255})) << "clipped by the scissor";
     EXPECT_TRUE(near(pixel(40, 200), {0, 0, 0, 255})) << "below the quad";
     EXPECT_GE(runtime.service<Renderer>().stats().drawCalls, 1);
-    list.CmdBuffer.clear();
-    list.VtxBuffer.clear();
-    list.IdxBuffer.clear();
+}
+
+// A font atlas kept as its alpha alone reads as white with that alpha: its colour channels
+// (black here) count for nothing, its alpha blends the quad half over the black.
+TEST_F(GlBackend, AnAlphaOnlyTextureReadsAsWhiteWithItsAlpha) {
+    addCamera({0, 0, 0, 1});
+    auto glyphs = TextureGenerator::solid("half", {0, 0, 0, 128});
+    glyphs->alphaOnly = true;
+    ImGuiQuad quad(IM_COL32(255, 255, 0, 255), *glyphs);
+    runtime.service<Renderer>().addOverlay(
+        0, [&quad](FrameContext& ctx) { ctx.backend.drawImGui(quad.data); });
+    app->runFrame(runtime);
+    EXPECT_TRUE(near(pixel(40, 30), {128, 128, 0, 255}));
 }
 
 }  // namespace
