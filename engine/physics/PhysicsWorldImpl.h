@@ -190,11 +190,21 @@ struct PhysicsWorld::Impl {
 
     enum class TriggerEvent { Enter, Stay, Exit };
 
+    /// Bullet's pools of contact manifolds and pair algorithms, made and written through whole at
+    /// the start: by default 4,096 of each, 4.4 MB, where our worlds keep a handful alive (their
+    /// sweeps and queries make none); past the pools Bullet asks the heap.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
     // --- State ----------------------------------------------------------------------------------
     PhysicsWorld& owner;
 
     // Bullet, in construction order (destroyed in reverse).
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
