@@ -215,6 +215,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint64_t> marks;  // one bit per record: candidates of the running query
     btNodeStack nodeStack;
     int freeRecords = 0;
+    std::vector<int> compactRemap;  // scratch of compactIfWorthIt: old record slot to new
     std::uint64_t nextId = 1;
     std::vector<SimObject> objects;
     std::vector<int> freeObjects;

@@ -505,7 +505,8 @@ void PhysicsWorld::Impl::compactIfWorthIt() {
         freeRecords * 2 < static_cast<int>(records.size()))
         return;
     flushRebuilds();  // compounds then hold live records only
-    std::vector<int> remap(records.size(), -1);
+    std::vector<int>& remap = compactRemap;
+    remap.assign(records.size(), -1);
     std::size_t w = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (!records[i].collider) continue;
