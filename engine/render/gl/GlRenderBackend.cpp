@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cstdlib>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
@@ -142,7 +141,7 @@ GlRenderBackend::GlRenderBackend() {
     glVersion_ += text(GL_RENDERER);
     glGenBuffers(1, &instanceBuffer_);
     // The plainest and the busiest variants now: a driver that cannot build them says so at once.
-    ok_ = program(0) != nullptr && (getenv("DW_NOBUSY") || program(kLit | kFlat | (1u << kFogShift) | kTextured) != nullptr);
+    ok_ = program(0) != nullptr && program(kLit | kFlat | (1u << kFogShift) | kTextured) != nullptr;
 }
 
 GlRenderBackend::Program* GlRenderBackend::program(unsigned variant) {
@@ -244,7 +243,6 @@ bool GlRenderBackend::useMaterial(const CameraPass& pass, const Material& m) {
     // seen from below, and the see-through effects would spend it on every pixel for nothing.
     if (pass.underwater && !m.transparent) variant |= kCaustics;
     if (m.mainTexture) variant |= kTextured;
-    if (getenv("DW_MAPUNLIT") && !pass.underwater) variant &= kTextured;
     Program* p = program(variant);
     if (!p) return false;
     if (p != currentProgram_) {
