@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlImGuiBackend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/render/Texture2D.h"
@@ -31,12 +33,35 @@ void main() {
 }
 )";
 
+// For triangles that read one texel only (the shapes ImGui draws with the atlas's white pixel):
+// that texel comes as a uniform, and a software rasteriser is spared a texture fetch per pixel.
+constexpr const char* kSolidFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uTexel;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor * uTexel;
+}
+)";
+
+// A run of solid triangles is drawn apart only when it covers this many pixels: each draw has a
+// cost of its own, and small shapes between letters are not worth one.
+constexpr float kSolidRunPixels = 1500.0f;
+
+bool sameUv(const ImDrawVert& a, const ImDrawVert& b) {
+    return a.uv.x == b.uv.x && a.uv.y == b.uv.y;
+}
+
 }  // namespace
 
 GlImGuiBackend::GlImGuiBackend(GlTextureCache& textures) : textures_(textures) {
     if (!shader_.build(kVertexShader, kFragmentShader, error_)) return;
+    if (!solid_.build(kVertexShader, kSolidFragmentShader, error_)) return;
     uProjection_ = shader_.uniform("uProjection");
     uTexture_ = shader_.uniform("uTexture");
+    uSolidProjection_ = solid_.uniform("uProjection");
+    uTexel_ = solid_.uniform("uTexel");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
@@ -85,9 +110,12 @@ void GlImGuiBackend::setupState(const ImDrawData& data, int width, int height) {
         2.0f / (r - l),    0, 0,    0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1.0f, 0, (r + l) / (l - r),
         (t + b) / (b - t), 0, 1.0f,
     };
+    glUseProgram(solid_.program());
+    glUniformMatrix4fv(uSolidProjection_, 1, GL_FALSE, projection);
     glUseProgram(shader_.program());
     glUniformMatrix4fv(uProjection_, 1, GL_FALSE, projection);
     glUniform1i(uTexture_, 0);
+    solidBound_ = false;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -139,18 +167,74 @@ void GlImGuiBackend::render(const ImDrawData& data, int width, int height) {
                 pointedAt = cmd.VtxOffset;
                 pointAttributes(pointedAt);
             }
-            glBindTexture(GL_TEXTURE_2D,
-                          textures_.get(static_cast<const Texture2D*>(cmd.TextureId)));
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
-                           reinterpret_cast<const void*>(static_cast<std::size_t>(cmd.IdxOffset) *
-                                                         sizeof(ImDrawIdx)));
-            ++drawCalls_;
+            const auto* texture = static_cast<const Texture2D*>(cmd.TextureId);
+            glBindTexture(GL_TEXTURE_2D, textures_.get(texture));
+            drawCommand(*list, cmd, texture, indexType);
         }
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+void GlImGuiBackend::drawRange(unsigned first, unsigned count, GLenum indexType, bool solid,
+                               Vec4 texel) {
+    if (count == 0) return;
+    if (solid != solidBound_) {
+        glUseProgram(solid ? solid_.program() : shader_.program());
+        solidBound_ = solid;
+    }
+    if (solid) glUniform4f(uTexel_, texel.x, texel.y, texel.z, texel.w);
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(count), indexType,
+        reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(ImDrawIdx)));
+    ++drawCalls_;
+}
+
+void GlImGuiBackend::drawCommand(const ImDrawList& list, const ImDrawCmd& cmd,
+                                 const Texture2D* texture, GLenum indexType) {
+    // Triangles whose corners share one texture coordinate read a single texel: runs of them
+    // large enough go through the solid program with that texel, in their place among the rest,
+    // so blending sees the same order. The texel is read from the image the GL was given.
+    const ImDrawIdx* idx = list.IdxBuffer.Data + cmd.IdxOffset;
+    const ImDrawVert* vtx = list.VtxBuffer.Data + cmd.VtxOffset;
+    unsigned pending = cmd.IdxOffset;  // first index not drawn yet
+    const unsigned end = cmd.IdxOffset + cmd.ElemCount;
+    unsigned e = 0;
+    while (texture && e + 2 < cmd.ElemCount) {
+        const ImDrawVert& a = vtx[idx[e]];
+        if (!sameUv(a, vtx[idx[e + 1]]) || !sameUv(a, vtx[idx[e + 2]])) {
+            e += 3;
+            continue;
+        }
+        // A run of triangles on a.uv from e.
+        unsigned runEnd = e;
+        float pixels = 0.0f;
+        while (runEnd + 2 < cmd.ElemCount) {
+            const ImDrawVert& p = vtx[idx[runEnd]];
+            const ImDrawVert& q = vtx[idx[runEnd + 1]];
+            const ImDrawVert& r = vtx[idx[runEnd + 2]];
+            if (!sameUv(a, p) || !sameUv(a, q) || !sameUv(a, r)) break;
+            pixels += 0.5f * std::abs((q.pos.x - p.pos.x) * (r.pos.y - p.pos.y) -
+                                      (r.pos.x - p.pos.x) * (q.pos.y - p.pos.y));
+            runEnd += 3;
+        }
+        if (pixels >= kSolidRunPixels) {
+            const unsigned runFirst = cmd.IdxOffset + e;
+            drawRange(pending, runFirst - pending, indexType, false, {});
+            const int x = static_cast<int>(a.uv.x * static_cast<float>(texture->width()));
+            const int y = static_cast<int>(a.uv.y * static_cast<float>(texture->height()));
+            const Rgba8 t = texture->getPixel(std::min(x, texture->width() - 1),
+                                              std::min(y, texture->height() - 1));
+            Vec4 texel = Vec4(t.r, t.g, t.b, t.a) / 255.0f;
+            if (texture->alphaOnly) texel = {1.0f, 1.0f, 1.0f, texel.w};
+            drawRange(runFirst, runEnd - e, indexType, true, texel);
+            pending = cmd.IdxOffset + runEnd;
+        }
+        e = runEnd;
+    }
+    drawRange(pending, end - pending, indexType, false, {});
 }
 
 }  // namespace dw

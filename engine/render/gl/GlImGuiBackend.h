@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlTextureCache.h"
 
@@ -33,9 +34,16 @@ public:
 private:
     void setupState(const ImDrawData& data, int width, int height);
     void pointAttributes(std::size_t vertexOffset);
+    /// Draws one command, its large runs of one-texel triangles with the solid program.
+    void drawCommand(const ImDrawList& list, const ImDrawCmd& cmd, const Texture2D* texture,
+                     GLenum indexType);
+    void drawRange(unsigned first, unsigned count, GLenum indexType, bool solid, Vec4 texel);
 
     GlTextureCache& textures_;
     GlShader shader_;
+    GlShader solid_;  // the texel as a uniform: no texture fetch
+    GLint uSolidProjection_ = -1, uTexel_ = -1;
+    bool solidBound_ = false;
     bool ok_ = false;
     std::string error_;
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;

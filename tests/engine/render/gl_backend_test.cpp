@@ -1,6 +1,6 @@
 // The GL back end in a real window (skipped without a display; the xvfb-run entry runs it):
 // winding and culling, the under-water look, viewport rectangles, and Dear ImGui draw data with
-// scissors and alpha-only textures.
+// scissors, one-texel shapes and alpha-only textures.
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -121,33 +121,38 @@ TEST_F(GlBackend, AViewportRectangleDrawsIntoItsCornerOnly) {
     EXPECT_TRUE(near(pixel(10, 10), {0, 0, 0, 255}));
 }
 
-// One Dear ImGui quad over (20, 20)-(120, 120) in the given colour and texture, clipped to
-// x < 70, drawn as the frame's overlay.
-struct ImGuiQuad {
+// Dear ImGui quads in one command on one texture, clipped to x < 70, as an overlay draws them.
+struct ImGuiQuads {
     ImDrawList list{nullptr};  // filled by hand: no drawing helper needs the shared data
     ImDrawList* lists[1] = {&list};
     ImDrawData data;
 
-    ImGuiQuad(ImU32 colour, const Texture2D& texture) {
-        const ImVec2 corners[4] = {{20, 20}, {120, 20}, {120, 120}, {20, 120}};
-        for (const ImVec2& c : corners)
-            list.VtxBuffer.push_back(ImDrawVert{c, ImVec2(0.5f, 0.5f), colour});
-        for (ImDrawIdx i : {0, 1, 2, 0, 2, 3}) list.IdxBuffer.push_back(i);
+    explicit ImGuiQuads(const Texture2D& texture) {
         ImDrawCmd cmd;
         cmd.ClipRect = ImVec4(0, 0, 70, 240);
         cmd.TextureId = static_cast<ImTextureID>(const_cast<Texture2D*>(&texture));
-        cmd.ElemCount = 6;
         list.CmdBuffer.push_back(cmd);
         data.Valid = true;
         data.CmdLists = lists;
         data.CmdListsCount = 1;
-        data.TotalVtxCount = 4;
-        data.TotalIdxCount = 6;
         data.DisplayPos = ImVec2(0, 0);
         data.DisplaySize = ImVec2(320, 240);
         data.FramebufferScale = ImVec2(1, 1);
     }
-    ~ImGuiQuad() {
+    /// A quad from `from` to `to` (pixels), its texture coordinates from `uvFrom` to `uvTo`,
+    /// drawn after the ones before.
+    void add(ImVec2 from, ImVec2 to, ImVec2 uvFrom, ImVec2 uvTo, ImU32 colour) {
+        const auto base = static_cast<ImDrawIdx>(list.VtxBuffer.Size);
+        list.VtxBuffer.push_back(ImDrawVert{from, uvFrom, colour});
+        list.VtxBuffer.push_back(ImDrawVert{{to.x, from.y}, {uvTo.x, uvFrom.y}, colour});
+        list.VtxBuffer.push_back(ImDrawVert{to, uvTo, colour});
+        list.VtxBuffer.push_back(ImDrawVert{{from.x, to.y}, {uvFrom.x, uvTo.y}, colour});
+        for (int i : {0, 1, 2, 0, 2, 3}) list.IdxBuffer.push_back(static_cast<ImDrawIdx>(base + i));
+        list.CmdBuffer.back().ElemCount += 6;
+        data.TotalVtxCount += 4;
+        data.TotalIdxCount += 6;
+    }
+    ~ImGuiQuads() {
         list.CmdBuffer.clear();
         list.VtxBuffer.clear();
         list.IdxBuffer.clear();
@@ -157,7 +162,8 @@ struct ImGuiQuad {
 TEST_F(GlBackend, ImGuiDrawDataIsDrawnWithItsScissors) {
     addCamera({0, 0, 0, 1});
     auto white = TextureGenerator::solid("white", {255, 255, 255, 255});
-    ImGuiQuad quad(IM_COL32(255, 255, 0, 255), *white);
+    ImGuiQuads quad(*white);
+    quad.add({20, 20}, {120, 120}, {0.5f, 0.5f}, {0.5f, 0.5f}, IM_COL32(255, 255, 0, 255));
     runtime.service<Renderer>().addOverlay(
         0, [&quad](FrameContext& ctx) { ctx.backend.drawImGui(quad.data); });
     app->runFrame(runtime);
@@ -168,17 +174,39 @@ TEST_F(GlBackend, ImGuiDrawDataIsDrawnWithItsScissors) {
     EXPECT_GE(runtime.service<Renderer>().stats().drawCalls, 1);
 }
 
-// A font atlas kept as its alpha alone reads as white with that alpha: its colour channels
-// (black here) count for nothing, its alpha blends the quad half over the black.
+// ImGui draws its shapes with one texel of the atlas and its letters with many, in one command:
+// the shapes read that texel without sampling, yet everything keeps its order.
+TEST_F(GlBackend, OneTexelShapesAndSampledLettersOfACommandKeepTheirOrder) {
+    addCamera({0, 0, 0, 1});
+    const Rgba8 red{200, 30, 30, 255}, blue{30, 30, 200, 255};
+    auto atlas = TextureGenerator::checker(64, 8, red, blue);  // cells of 8 texels
+    // A shape on one texel of the second cell (blue), then a "letter" sampled inside the first
+    // cell (red) over part of it.
+    ImGuiQuads quad(*atlas);
+    quad.add({20, 20}, {120, 120}, {0.19f, 0.06f}, {0.19f, 0.06f}, IM_COL32(255, 255, 255, 255));
+    quad.add({20, 20}, {60, 60}, {0.03f, 0.03f}, {0.09f, 0.09f}, IM_COL32(255, 255, 255, 255));
+    runtime.service<Renderer>().addOverlay(
+        0, [&quad](FrameContext& ctx) { ctx.backend.drawImGui(quad.data); });
+    app->runFrame(runtime);
+    EXPECT_TRUE(near(pixel(40, 40), red)) << "the letter, drawn second, over the shape";
+    EXPECT_TRUE(near(pixel(50, 100), blue)) << "the shape alone, in its texel's colour";
+}
+
+// A font atlas kept as its alpha alone reads as white with that alpha, sampled or read as one
+// texel: its colour channels (black here) count for nothing, its alpha blends half over black.
 TEST_F(GlBackend, AnAlphaOnlyTextureReadsAsWhiteWithItsAlpha) {
     addCamera({0, 0, 0, 1});
     auto glyphs = TextureGenerator::solid("half", {0, 0, 0, 128});
     glyphs->alphaOnly = true;
-    ImGuiQuad quad(IM_COL32(255, 255, 0, 255), *glyphs);
+    ImGuiQuads quad(*glyphs);
+    const ImU32 yellow = IM_COL32(255, 255, 0, 255);
+    quad.add({20, 20}, {60, 60}, {0.2f, 0.2f}, {0.8f, 0.8f}, yellow);   // sampled
+    quad.add({20, 80}, {60, 120}, {0.5f, 0.5f}, {0.5f, 0.5f}, yellow);  // one texel
     runtime.service<Renderer>().addOverlay(
         0, [&quad](FrameContext& ctx) { ctx.backend.drawImGui(quad.data); });
     app->runFrame(runtime);
-    EXPECT_TRUE(near(pixel(40, 30), {128, 128, 0, 255}));
+    EXPECT_TRUE(near(pixel(40, 40), {128, 128, 0, 255}));
+    EXPECT_TRUE(near(pixel(40, 100), {128, 128, 0, 255}));
 }
 
 }  // namespace
