@@ -74,6 +74,16 @@ uniform vec3 uFogParams;   // density, start, end
 uniform vec3 uFogTint;
 uniform vec2 uWater;       // strength of the caustics, game seconds
 layout(location = 0) out vec4 fragColor;
+#ifdef CAUSTICS
+// sin(x) to within 0.1 %, from a parabola over each period and one correction: a software
+// rasteriser's sin reduces the range and runs a long polynomial for every pixel.
+float wave(float x) {
+    float t = x * 0.15915494;
+    t -= floor(t + 0.5);  // -0.5 to 0.5 of a period
+    float y = 8.0 * t * (1.0 - 2.0 * abs(t));
+    return y + 0.225 * (y * abs(y) - y);
+}
+#endif
 void main() {
 #ifdef TEXTURED
     vec4 albedo = texture(uTexture, vUv) * vColor;
@@ -104,8 +114,8 @@ void main() {
     // Light playing on what faces up: two warped waves whose meeting lines shine and drift.
     vec2 p = vWorld.xz * 0.45;
     float t = uWater.y;
-    float w1 = sin(p.x * 2.3 + sin(p.y * 1.9 + t) * 1.2 + t * 0.8);
-    float w2 = sin(p.y * 2.1 + sin(p.x * 1.7 - t * 0.9) * 1.3 - t * 0.6);
+    float w1 = wave(p.x * 2.3 + wave(p.y * 1.9 + t) * 1.2 + t * 0.8);
+    float w2 = wave(p.y * 2.1 + wave(p.x * 1.7 - t * 0.9) * 1.3 - t * 0.6);
     float c = 1.0 - abs(w1 + w2) * 0.5;
     c *= c;
     colour += albedo.rgb * uLightColor * (c * c * uWater.x * max(up, 0.0));
