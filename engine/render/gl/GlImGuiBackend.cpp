@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 
 namespace dw {
@@ -57,11 +58,8 @@ bool sameUv(const ImDrawVert& a, const ImDrawVert& b) {
 
 GlImGuiBackend::GlImGuiBackend(GlTextureCache& textures) : textures_(textures) {
     if (!shader_.build(kVertexShader, kFragmentShader, error_)) return;
-    if (!solid_.build(kVertexShader, kSolidFragmentShader, error_)) return;
     uProjection_ = shader_.uniform("uProjection");
     uTexture_ = shader_.uniform("uTexture");
-    uSolidProjection_ = solid_.uniform("uProjection");
-    uTexel_ = solid_.uniform("uTexel");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
@@ -110,8 +108,10 @@ void GlImGuiBackend::setupState(const ImDrawData& data, int width, int height) {
         2.0f / (r - l),    0, 0,    0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1.0f, 0, (r + l) / (l - r),
         (t + b) / (b - t), 0, 1.0f,
     };
-    glUseProgram(solid_.program());
-    glUniformMatrix4fv(uSolidProjection_, 1, GL_FALSE, projection);
+    if (solidOk_) {
+        glUseProgram(solid_.program());
+        glUniformMatrix4fv(uSolidProjection_, 1, GL_FALSE, projection);
+    }
     glUseProgram(shader_.program());
     glUniformMatrix4fv(uProjection_, 1, GL_FALSE, projection);
     glUniform1i(uTexture_, 0);
@@ -121,11 +121,26 @@ void GlImGuiBackend::setupState(const ImDrawData& data, int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
 }
 
+void GlImGuiBackend::buildSolidProgram() {
+    solidTried_ = true;
+    std::string error;
+    solidOk_ = solid_.build(kVertexShader, kSolidFragmentShader, error);
+    if (!solidOk_) {
+        Log::warning("GL GUI: the one-texel shader did not build, every shape is sampled: {}",
+                     error);
+        return;
+    }
+    uSolidProjection_ = solid_.uniform("uProjection");
+    uTexel_ = solid_.uniform("uTexel");
+}
+
 void GlImGuiBackend::render(const ImDrawData& data, int width, int height) {
     drawCalls_ = 0;
     if (!ok_ || width <= 0 || height <= 0 || data.DisplaySize.x <= 0.0f ||
         data.DisplaySize.y <= 0.0f)
         return;
+    // Built at the second frame: the first picture does not wait for a shader it can do without.
+    if (!solidTried_ && framesDrawn_++ > 0) buildSolidProgram();
     setupState(data, width, height);
     const ImVec2 clipOffset = data.DisplayPos;
     // Display points to framebuffer pixels (2 on a high-DPI screen).
@@ -202,7 +217,7 @@ void GlImGuiBackend::drawCommand(const ImDrawList& list, const ImDrawCmd& cmd,
     unsigned pending = cmd.IdxOffset;  // first index not drawn yet
     const unsigned end = cmd.IdxOffset + cmd.ElemCount;
     unsigned e = 0;
-    while (texture && e + 2 < cmd.ElemCount) {
+    while (solidOk_ && texture && e + 2 < cmd.ElemCount) {
         const ImDrawVert& a = vtx[idx[e]];
         if (!sameUv(a, vtx[idx[e + 1]]) || !sameUv(a, vtx[idx[e + 2]])) {
             e += 3;

@@ -41,9 +41,12 @@ private:
 
     GlTextureCache& textures_;
     GlShader shader_;
+    void buildSolidProgram();
+
     GlShader solid_;  // the texel as a uniform: no texture fetch
     GLint uSolidProjection_ = -1, uTexel_ = -1;
-    bool solidBound_ = false;
+    bool solidTried_ = false, solidOk_ = false, solidBound_ = false;
+    int framesDrawn_ = 0;
     bool ok_ = false;
     std::string error_;
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;

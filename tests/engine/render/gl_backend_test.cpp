@@ -166,12 +166,14 @@ TEST_F(GlBackend, ImGuiDrawDataIsDrawnWithItsScissors) {
     quad.add({20, 20}, {120, 120}, {0.5f, 0.5f}, {0.5f, 0.5f}, IM_COL32(255, 255, 0, 255));
     runtime.service<Renderer>().addOverlay(
         0, [&quad](FrameContext& ctx) { ctx.backend.drawImGui(quad.data); });
-    app->runFrame(runtime);
-    EXPECT_TRUE(near(pixel(40, 30), {255, 255, 0, 255}))
-        << "inside the quad and the clip rect (top-left origin)";
-    EXPECT_TRUE(near(pixel(100, 30), {0, 0, 0, 255})) << "clipped by the scissor";
-    EXPECT_TRUE(near(pixel(40, 200), {0, 0, 0, 255})) << "below the quad";
-    EXPECT_GE(runtime.service<Renderer>().stats().drawCalls, 1);
+    for (int frame = 0; frame < 2; ++frame) {  // the second draws one-texel shapes apart
+        app->runFrame(runtime);
+        EXPECT_TRUE(near(pixel(40, 30), {255, 255, 0, 255}))
+            << "inside the quad and the clip rect (top-left origin)";
+        EXPECT_TRUE(near(pixel(100, 30), {0, 0, 0, 255})) << "clipped by the scissor";
+        EXPECT_TRUE(near(pixel(40, 200), {0, 0, 0, 255})) << "below the quad";
+        EXPECT_GE(runtime.service<Renderer>().stats().drawCalls, 1);
+    }
 }
 
 // ImGui draws its shapes with one texel of the atlas and its letters with many, in one command:
@@ -187,9 +189,11 @@ TEST_F(GlBackend, OneTexelShapesAndSampledLettersOfACommandKeepTheirOrder) {
     quad.add({20, 20}, {60, 60}, {0.03f, 0.03f}, {0.09f, 0.09f}, IM_COL32(255, 255, 255, 255));
     runtime.service<Renderer>().addOverlay(
         0, [&quad](FrameContext& ctx) { ctx.backend.drawImGui(quad.data); });
-    app->runFrame(runtime);
-    EXPECT_TRUE(near(pixel(40, 40), red)) << "the letter, drawn second, over the shape";
-    EXPECT_TRUE(near(pixel(50, 100), blue)) << "the shape alone, in its texel's colour";
+    for (int frame = 0; frame < 2; ++frame) {  // the second draws one-texel shapes apart
+        app->runFrame(runtime);
+        EXPECT_TRUE(near(pixel(40, 40), red)) << "the letter, drawn second, over the shape";
+        EXPECT_TRUE(near(pixel(50, 100), blue)) << "the shape alone, in its texel's colour";
+    }
 }
 
 // A font atlas kept as its alpha alone reads as white with that alpha, sampled or read as one
@@ -204,9 +208,11 @@ TEST_F(GlBackend, AnAlphaOnlyTextureReadsAsWhiteWithItsAlpha) {
     quad.add({20, 80}, {60, 120}, {0.5f, 0.5f}, {0.5f, 0.5f}, yellow);  // one texel
     runtime.service<Renderer>().addOverlay(
         0, [&quad](FrameContext& ctx) { ctx.backend.drawImGui(quad.data); });
-    app->runFrame(runtime);
-    EXPECT_TRUE(near(pixel(40, 40), {128, 128, 0, 255}));
-    EXPECT_TRUE(near(pixel(40, 100), {128, 128, 0, 255}));
+    for (int frame = 0; frame < 2; ++frame) {  // the second draws one-texel shapes apart
+        app->runFrame(runtime);
+        EXPECT_TRUE(near(pixel(40, 40), {128, 128, 0, 255}));
+        EXPECT_TRUE(near(pixel(40, 100), {128, 128, 0, 255}));
+    }
 }
 
 }  // namespace
