@@ -24,25 +24,21 @@ void main() {
 }
 )";
 
+// With ONE_TEXEL, for triangles that read one texel only (the shapes ImGui draws with the atlas's
+// white pixel): that texel comes as a uniform, and a software rasteriser is spared a texture
+// fetch per pixel.
 constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    fragColor = vColor * texture(uTexture, vUv);
-}
-)";
-
-// For triangles that read one texel only (the shapes ImGui draws with the atlas's white pixel):
-// that texel comes as a uniform, and a software rasteriser is spared a texture fetch per pixel.
-constexpr const char* kSolidFragmentShader = R"(
-in vec2 vUv;
-in vec4 vColor;
 uniform vec4 uTexel;
 layout(location = 0) out vec4 fragColor;
 void main() {
+#ifdef ONE_TEXEL
     fragColor = vColor * uTexel;
+#else
+    fragColor = vColor * texture(uTexture, vUv);
+#endif
 }
 )";
 
@@ -124,7 +120,8 @@ void GlImGuiBackend::setupState(const ImDrawData& data, int width, int height) {
 void GlImGuiBackend::buildSolidProgram() {
     solidTried_ = true;
     std::string error;
-    solidOk_ = solid_.build(kVertexShader, kSolidFragmentShader, error);
+    solidOk_ =
+        solid_.build(kVertexShader, std::string("#define ONE_TEXEL\n") + kFragmentShader, error);
     if (!solidOk_) {
         Log::warning("GL GUI: the one-texel shader did not build, every shape is sampled: {}",
                      error);
@@ -218,12 +215,9 @@ void GlImGuiBackend::drawCommand(const ImDrawList& list, const ImDrawCmd& cmd,
     const unsigned end = cmd.IdxOffset + cmd.ElemCount;
     unsigned e = 0;
     while (solidOk_ && texture && e + 2 < cmd.ElemCount) {
+        // The run of triangles on the first one's texture coordinate from e (none if its own
+        // corners differ).
         const ImDrawVert& a = vtx[idx[e]];
-        if (!sameUv(a, vtx[idx[e + 1]]) || !sameUv(a, vtx[idx[e + 2]])) {
-            e += 3;
-            continue;
-        }
-        // A run of triangles on a.uv from e.
         unsigned runEnd = e;
         float pixels = 0.0f;
         while (runEnd + 2 < cmd.ElemCount) {
@@ -234,6 +228,10 @@ void GlImGuiBackend::drawCommand(const ImDrawList& list, const ImDrawCmd& cmd,
             pixels += 0.5f * std::abs((q.pos.x - p.pos.x) * (r.pos.y - p.pos.y) -
                                       (r.pos.x - p.pos.x) * (q.pos.y - p.pos.y));
             runEnd += 3;
+        }
+        if (runEnd == e) {
+            e += 3;
+            continue;
         }
         if (pixels >= kSolidRunPixels) {
             const unsigned runFirst = cmd.IdxOffset + e;
